@@ -1,0 +1,5 @@
+#include "cli/cli.h"
+
+namespace cli {
+int kiv_main(int, char**) { return 0; }
+}  // namespace cli

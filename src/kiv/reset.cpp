@@ -1,0 +1,28 @@
+#include "kiv/reset.h"
+
+#include "kiv/commands.h"
+#include "kiv/lang.h"
+#include "kiv/output.h"
+#include "kiv/paragraph.h"
+#include "kiv/reader.h"
+#include "kiv/settings.h"
+#include "kiv/state.h"
+#include "kiv/words.h"
+#include "msg/msg.h"
+
+namespace kiv {
+
+// One reset per module; the options of the command line survive.
+void reset_all() {
+    msg::msg_reset();
+    reset_run_state();
+    reset_settings();
+    reset_lang();
+    reset_reader();
+    reset_words();
+    reset_paragraph();
+    reset_commands();
+    reset_output();
+}
+
+}  // namespace kiv

@@ -1,0 +1,184 @@
+#include "str/str.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace str {
+
+std::string vstrf(const char* fmt, va_list ap) {
+    va_list copy;
+    va_copy(copy, ap);
+    char small[512];
+    int n = std::vsnprintf(small, sizeof small, fmt, copy);
+    va_end(copy);
+    if (n < 0) return std::string();
+    if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
+    std::string out(static_cast<size_t>(n) + 1, '\0');
+    std::vsnprintf(out.data(), out.size(), fmt, ap);
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+std::string strf(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::string out = vstrf(fmt, ap);
+    va_end(ap);
+    return out;
+}
+
+bool replace_once_len(std::string& s, std::string_view search, size_t remove_len,
+                      std::string_view repl) {
+    if (s.empty() || search.empty()) return false;
+    size_t pos = s.find(search);
+    if (pos == std::string::npos) return false;
+    s.replace(pos, std::min(remove_len, s.size() - pos), repl);
+    return true;
+}
+
+bool replace_last_len(std::string& s, std::string_view search, size_t remove_len,
+                      std::string_view repl) {
+    if (s.empty() || search.empty()) return false;
+    size_t pos = s.rfind(search);
+    if (pos == std::string::npos) return false;
+    s.replace(pos, std::min(remove_len, s.size() - pos), repl);
+    return true;
+}
+
+bool replace_all_len(std::string& s, std::string_view search, size_t remove_len,
+                     std::string_view repl) {
+    if (s.empty() || search.empty()) return false;
+    size_t pos = s.find(search);
+    if (pos == std::string::npos) return false;
+    // Build the result in one sweep so that long lines with many hits stay linear.
+    std::string out;
+    out.reserve(s.size() + repl.size());
+    size_t from = 0;
+    bool any = false;
+    while (pos != std::string::npos) {
+        out.append(s, from, pos - from);
+        out.append(repl);
+        any = true;
+        from = std::min(pos + remove_len, s.size());
+        if (remove_len == 0) break;  // nothing is consumed: one insertion, then stop
+        // The search goes on behind the inserted text. Scanning the original from `from` is the
+        // same as scanning the edited string there, so text joined across a deletion that begins
+        // before this position is not found again.
+        pos = s.find(search, from);
+    }
+    out.append(s, from, std::string::npos);
+    s.swap(out);
+    return any;
+}
+
+bool replace_once(std::string& s, std::string_view search, std::string_view repl) {
+    return replace_once_len(s, search, search.size(), repl);
+}
+bool replace_last(std::string& s, std::string_view search, std::string_view repl) {
+    return replace_last_len(s, search, search.size(), repl);
+}
+bool replace_all(std::string& s, std::string_view search, std::string_view repl) {
+    return replace_all_len(s, search, search.size(), repl);
+}
+
+void string_insert_front(std::string& s, std::string_view text) {
+    if (!text.empty()) s.insert(0, text);
+}
+
+void string_replace_char(std::string& s, char from, char to) {
+    std::replace(s.begin(), s.end(), from, to);
+}
+
+void del_trailing_blanks(std::string& s) {
+    size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    s.resize(n);
+}
+
+void trim(std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+    if (b > 0 || e < s.size()) s = s.substr(b, e - b);
+}
+
+void trim_trailing_controls(std::string& s) {
+    size_t n = s.size();
+    while (n > 0 && static_cast<unsigned char>(s[n - 1]) <= 32) --n;
+    s.resize(n);
+}
+
+size_t bracket_contents(std::string_view s, size_t& start, size_t& end) {
+    size_t close = s.find(']');
+    if (close == std::string_view::npos) return 0;
+    size_t open = s.rfind('[', close);
+    if (open == std::string_view::npos) return 0;
+    start = open + 1;
+    end = close + 1;
+    return close - start;
+}
+
+size_t find_8bit(std::string_view s) {
+    for (size_t i = 0; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) > 127) return i;
+    return std::string_view::npos;
+}
+
+void tabs_to_spaces(std::string& s, int width) {
+    if (width <= 0 || s.find('\t') == std::string::npos) return;
+    std::string out;
+    out.reserve(s.size() + 16);
+    for (char c : s) {
+        if (c == '\t') {
+            size_t n = static_cast<size_t>(width) - out.size() % static_cast<size_t>(width);
+            out.append(n, ' ');
+        } else {
+            out.push_back(c);
+        }
+    }
+    cut(out, 1023);
+    s.swap(out);
+}
+
+std::string itoroman(int n) {
+    static constexpr const char* kHundreds[] = {"", "c", "cc", "ccc", "cd", "d", "dc", "dcc", "dccc", "cm"};
+    static constexpr const char* kTens[] = {"", "x", "xx", "xxx", "xl", "l", "lx", "lxx", "lxxx", "xc"};
+    static constexpr const char* kUnits[] = {"", "i", "ii", "iii", "iv", "v", "vi", "vii", "viii", "ix"};
+    std::string out;
+    if (n <= 0) return out;
+    out.append(static_cast<size_t>(n / 1000), 'm');
+    n %= 1000;
+    out += kHundreds[n / 100];
+    out += kTens[(n / 10) % 10];
+    out += kUnits[n % 10];
+    return out;
+}
+
+void string_upper(std::string& s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+void string_lower(std::string& s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+}
+
+void string_reverse(std::string& s) { std::reverse(s.begin(), s.end()); }
+
+int to_int(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    bool neg = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
+    long long v = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        v = v * 10 + (s[i++] - '0');
+        if (v > 2147483647LL) v = 2147483647LL;
+    }
+    return static_cast<int>(neg ? -v : v);
+}
+
+}  // namespace str
