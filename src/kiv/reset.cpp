@@ -8,6 +8,7 @@
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "kiv/words.h"
+#include "env/env.h"
 #include "msg/msg.h"
 
 namespace kiv {
@@ -23,6 +24,7 @@ void reset_all() {
     reset_paragraph();
     reset_commands();
     reset_output();
+    env::env_reset();
 }
 
 }  // namespace kiv
