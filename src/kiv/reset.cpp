@@ -1,6 +1,9 @@
 #include "kiv/reset.h"
 
 #include "kiv/commands.h"
+#include "kiv/lists.h"
+#include "kiv/pass1.h"
+#include "toc/toc.h"
 #include "kiv/lang.h"
 #include "kiv/output.h"
 #include "kiv/paragraph.h"
@@ -25,6 +28,9 @@ void reset_all() {
     reset_commands();
     reset_output();
     env::env_reset();
+    reset_symbols();
+    reset_pass1();
+    toc::reset_nodes();
 }
 
 }  // namespace kiv

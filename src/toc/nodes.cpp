@@ -1,0 +1,9 @@
+// Placeholder until the node table lands.
+#include "toc/toc.h"
+
+namespace toc {
+bool add_node(int, bool, bool) { return true; }
+bool add_node_nested(bool, bool) { return true; }
+void end_node_nesting() {}
+void reset_nodes() {}
+}  // namespace toc
