@@ -2,7 +2,10 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <vector>
 
+#include "kiv/plug.h"
+#include "kiv/settings.h"
 #include "kiv/state.h"
 #include "str/str.h"
 
@@ -13,14 +16,95 @@ OutputState output_state;
 void reset_output() { output_state = OutputState{}; }
 
 namespace {
+
 void write_bytes(std::string_view text) {
-    if (options.test) return;
+    if (options.test || text.empty()) return;
     std::FILE* fp = run.out ? run.out : stdout;
     std::fwrite(text.data(), 1, text.size(), fp);
 }
+
+bool man_paging() { return fmt() == Format::man && settings.man_lpp > 0; }
+
+// One unit of a text as the plain formats measure it: a marker, an escape pair or a byte.
+struct Unit {
+    size_t bytes;
+    int width;
+};
+
+Unit plain_unit(std::string_view t, size_t i) {
+    const char c = t[i];
+    if (c == kEsc) {
+        if (i + 3 < t.size() && t[i + 3] == kEsc) {
+            if (t[i + 1] == kStyleMarker) {
+                const char code = t[i + 2];
+                return {4, code == 5 ? 2 : code == 6 ? 1 : 0};  // " (" and ")" of footnotes
+            }
+            if (t[i + 1] == kTextMarker) return {4, plug::par_marker_width(t[i + 2])};
+        }
+        size_t close = t.find(kEsc, i + 1);
+        if (close == std::string_view::npos) return {1, 0};
+        return {close - i + 1, 0};
+    }
+    if (c == kSoftHyphen) return {1, 0};
+    if (c == '!' && i + 1 < t.size()) {
+        if (t[i + 1] == '-') return {2, 0};
+        if (t[i + 1] == '/') return {2, 1};
+    }
+    return {1, 1};
+}
+
+Unit unit_at(std::string_view t, size_t i) {
+    if (!is_plain(fmt())) return {1, 1};
+    return plain_unit(t, i);
+}
+
 }  // namespace
 
+int visible_length(std::string_view text) {
+    if (!is_plain(fmt())) return static_cast<int>(text.size());
+    int width = 0;
+    for (size_t i = 0; i < text.size();) {
+        Unit u = plain_unit(text, i);
+        width += u.width;
+        i += u.bytes;
+    }
+    return width;
+}
+
+std::string cut_visible(std::string_view text, int width) {
+    int used = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        Unit u = unit_at(text, i);
+        if (used + u.width > width) break;
+        used += u.width;
+        i += u.bytes;
+    }
+    return std::string(text.substr(0, i));
+}
+
+void out_raw(std::string_view text) {
+    write_bytes(text);
+    for (char c : text)
+        if (c == '\n') ++output_state.lines;
+    if (!text.empty()) output_state.line_open = text.back() != '\n';
+}
+
+void man_page_break() {
+    std::string footer = fit_centered(str::strf("- %d -", output_state.man_page + 1),
+                                      settings.parwidth);
+    out_raw("\n" + footer + "\n\n");
+    ++output_state.man_page;
+    output_state.man_page_lines = 0;
+    if (output_state.line_open) out_raw("\n");
+    plug::man_page_header();
+}
+
 void out_line(std::string_view text) {
+    if (man_paging()) {
+        if (output_state.man_page_lines >= settings.man_lpp - 3) man_page_break();
+        ++output_state.man_page_lines;
+    }
     write_bytes(text);
     write_bytes("\n");
     ++output_state.lines;
@@ -50,8 +134,6 @@ void out_text_printf(const char* fmt, ...) {
 
 void out_char_line(char c, int n) { out_line(std::string(n > 0 ? static_cast<size_t>(n) : 0, c)); }
 
-int visible_length(std::string_view text) { return static_cast<int>(text.size()); }
-
 std::string center_in_width(std::string_view text, int width) {
     int len = visible_length(text);
     std::string out;
@@ -61,22 +143,68 @@ std::string center_in_width(std::string_view text, int width) {
 }
 
 std::string fit_centered(std::string_view text, int width) {
-    if (width >= 0 && visible_length(text) > width) return std::string(text.substr(0, width));
+    if (visible_length(text) > width) return cut_visible(text, width);
     return center_in_width(text, width);
 }
 
 std::string fit_right(std::string_view text, int width) {
     int len = visible_length(text);
-    if (width >= 0 && len > width) return std::string(text.substr(0, width));
+    if (len > width) return cut_visible(text, width);
     return std::string(static_cast<size_t>(width - len), ' ') + std::string(text);
 }
 
-void justify_line(std::string&, int) {}
+void justify_line(std::string& text, int width) {
+    if (text.empty() || text[0] == ' ' || width > 256) return;
+    const int len = visible_length(text);
+    if (len > width) return;
 
-void out_line_centered(std::string_view text) { out_line(center_in_width(text, 70)); }
+    // Blanks inside inline verbatim text stay single.
+    std::vector<size_t> blanks;
+    bool verbatim = false;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == kEsc && i + 3 < text.size() && text[i + 1] == kStyleMarker &&
+            text[i + 3] == kEsc) {
+            if (text[i + 2] == 11) verbatim = true;
+            if (text[i + 2] == 12) verbatim = false;
+            i += 4;
+            continue;
+        }
+        if (text[i] == ' ' && !verbatim) blanks.push_back(i);
+        i += unit_at(text, i).bytes;
+    }
+    if (blanks.empty()) return;
+
+    // Cycling one blank at a time over k positions gives every position extra/k blanks and the
+    // first (or, backwards, the last) extra%k positions one more.
+    const size_t k = blanks.size();
+    const size_t extra = static_cast<size_t>(width - len);
+    const size_t each = extra / k, rest = extra % k;
+    const bool backward = output_state.justify_backward;
+    output_state.justify_backward = !output_state.justify_backward;
+    if (extra == 0) return;
+
+    std::string out;
+    out.reserve(text.size() + extra);
+    size_t from = 0;
+    for (size_t n = 0; n < k; ++n) {
+        size_t pos = blanks[n];
+        out.append(text, from, pos - from);
+        bool one_more = backward ? n >= k - rest : n < rest;
+        out.append(each + (one_more ? 1 : 0), ' ');
+        from = pos;
+    }
+    out.append(text, from, std::string::npos);
+    text.swap(out);
+}
+
+void out_line_centered(std::string_view text) {
+    out_line(center_in_width(text, settings.parwidth));
+}
+
 void out_line_centered_padded(std::string_view text) {
-    std::string s = center_in_width(text, 70);
-    if (s.size() < 70) s.append(70 - s.size(), ' ');
+    std::string s = center_in_width(text, settings.parwidth);
+    int len = visible_length(s);
+    if (len < settings.parwidth) s.append(static_cast<size_t>(settings.parwidth - len), ' ');
     out_line(s);
 }
 

@@ -7,11 +7,22 @@
 
 namespace kiv {
 
+// Internal bytes that live inside lines between reading and writing.
+constexpr char kEsc = '\x1B';             // starts and ends every internal marker
+constexpr char kStyleMarker = '\x01';     // ESC 0x01 code ESC: a text style
+constexpr char kTextMarker = '\x03';      // ESC 0x03 index ESC: a finished placeholder text
+constexpr char kPrefixMarker = '\x04';    // ESC 0x04 index ESC: a protected line prefix
+constexpr char kNbspMark = '\x17';        // "~": non-breaking space
+constexpr char kTildeMark = '\x18';       // "!~": literal tilde
+constexpr char kProtectedSpace = '\x19';  // a blank that never splits a word
+constexpr char kSoftHyphen = '\x1A';      // "!-": hyphenation point
+
 struct OutputState {
     long lines = 0;          // output lines written (counted in test mode too)
     bool line_open = false;  // text was written without a line end
     int man_page_lines = 0;  // lines on the current man page
-    int man_page = 0;        // man page number
+    int man_page = 0;        // man page number, from 0
+    bool justify_backward = false;  // the next justified line fills from the right
 };
 extern OutputState output_state;
 void reset_output();
@@ -21,13 +32,26 @@ void out_text(std::string_view text);
 void out_line_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void out_text_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void out_char_line(char c, int n);
+// Centred in the paragraph width (the settled !parwidth); the padded form fills with blanks
+// up to that width.
 void out_line_centered(std::string_view text);
 void out_line_centered_padded(std::string_view text);
+// Bytes written as they stand, bypassing the man page paging (page headers and footers).
+// Line feeds in the text are counted as output lines.
+void out_raw(std::string_view text);
+
+// man pages with !man_lpp: the footer of the current page and the header of the next one.
+void man_page_break();
 
 std::string center_in_width(std::string_view text, int width);
 std::string fit_centered(std::string_view text, int width);
 std::string fit_right(std::string_view text, int width);
+// The longest prefix of the text whose visible length is at most width; markers are never cut.
+std::string cut_visible(std::string_view text, int width);
+// Stretches the text to width by doubling blanks, alternating the side it starts from.
 void justify_line(std::string& text, int width);
+// The width the text takes in the output: in the plain formats internal markers, soft hyphens
+// and "!-" count nothing and "!/" counts one; elsewhere every byte counts.
 int visible_length(std::string_view text);
 
 }  // namespace kiv

@@ -1,9 +1,507 @@
-// Placeholder until the paragraph writer lands: words are dropped.
+// The paragraph writer: paragraph starts and ends per format, filling, forced breaks,
+// hyphenation of long words in the plain formats, alignment, justification, and the
+// conversions every finished line goes through before it is written.
 #include "kiv/paragraph.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "env/env.h"
+#include "kiv/lang.h"
+#include "kiv/output.h"
+#include "kiv/plug.h"
+#include "kiv/settings.h"
+#include "kiv/state.h"
 #include "kiv/words.h"
+#include "msg/msg.h"
+#include "str/str.h"
 
 namespace kiv {
-void end_paragraph(bool) { clear_words(); }
-void reset_paragraph() {}
+
+ParagraphState paragraph_state;
+
+void reset_paragraph() { paragraph_state = ParagraphState{}; }
+
+namespace {
+
+// Formats that split long words at their hyphenation points and warn about underfull lines.
+bool hyphenates(Format f) {
+    switch (f) {
+    case Format::asc: case Format::man: case Format::stg: case Format::pch: case Format::drc:
+    case Format::amg:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Formats whose centred and flush-right lines the writer aligns itself.
+bool aligns_itself(Format f) {
+    return hyphenates(f) || f == Format::tvh || is_source(f);
+}
+
+// Formats whose lines the writer justifies itself.
+bool justifies_itself(Format f) { return hyphenates(f) || is_source(f); }
+
+// Formats whose width shrinks by the indentation of the open quotes.
+bool quote_narrows(Format f) { return aligns_itself(f); }
+
+bool is_blank(char c) { return c == ' ' || c == kProtectedSpace; }
+
+void remove_trailing_blanks(std::string& s) {
+    while (!s.empty() && is_blank(s.back())) s.pop_back();
+}
+
+// The code a forced line break "(!nl)" puts at the start of the next line.
+std::string_view break_code(Format f, int kind) {
+    switch (f) {
+    case Format::tex: case Format::pdf: return "\\\\";
+    case Format::rtf:
+        if (kind == env::kItemize || kind == env::kEnumerate) return "\\par\\tab\\tab ";
+        if (kind == env::kDescription || kind == env::kLabelList) return "\\par\\tab ";
+        return "\\par ";
+    case Format::html: case Format::hh: return "<br>";
+    case Format::win: case Format::aqv: case Format::wh4: return "\\line ";
+    case Format::ldoc: return "<newline>";
+    case Format::lyx: return "\n\\newline\n";
+    case Format::nroff: case Format::ipf: return ".br\n";
+    case Format::ps: return ") kivshow newline\n(";
+    default: return "";
+    }
+}
+
+std::string comment_start(Format f) {
+    if (!settings.comment_start.empty()) return settings.comment_start;
+    return f == Format::pas ? "(*" : "/*";
+}
+
+std::string comment_end(Format f) {
+    if (!settings.comment_end.empty()) return settings.comment_end;
+    return f == Format::pas ? "*)" : "*/";
+}
+
+// The source form of a word for the underfull warning: style markers removed, placeholder
+// markers replaced by their visible texts, tilde codes back to "~" and "!~".
+std::string source_form(std::string word) {
+    plug::par_visible(word);
+    std::string out;
+    out.reserve(word.size());
+    for (size_t i = 0; i < word.size(); ++i) {
+        char c = word[i];
+        if (c == kEsc && i + 3 < word.size() && word[i + 1] == kStyleMarker &&
+            word[i + 3] == kEsc) {
+            i += 3;
+            continue;
+        }
+        if (c == kNbspMark)
+            out += '~';
+        else if (c == kTildeMark)
+            out += "!~";
+        else
+            out += c;
+    }
+    return out;
+}
+
+void underfull_warning(const std::string& word, int length) {
+    if (word.find(kSoftHyphen) != std::string::npos) return;
+    const std::string plain = source_form(word);
+    if (!options.output_name.empty()) {
+        const std::string& name = run.output.full.empty() ? options.output_name : run.output.full;
+        msg::msg_line_warning(str::strf("Warning: %s %u: underfull line: %d: %s", name.c_str(),
+                                        static_cast<unsigned>(output_state.lines + 1), length,
+                                        plain.c_str()));
+        msg::msg_note("check this paragraph");
+    }
+    if (hyphen_file_on()) {
+        std::string s = hyphen_suggestion_word(plain);
+        if (!s.empty()) hyphen_suggestion(s);
+    }
+}
+
+// Everything the writer knows about the paragraph being written.
+struct Writer {
+    Format f = Format::asc;
+    int width = 70;  // W
+    int kind = env::kNone;
+    bool centred = false, right = false, left = false, quote = false, in_list = false,
+         compact = false, fussy = false, justify = false;
+
+    std::string line;       // the output line being built
+    int length = 0;         // its visible length, trailing blank included
+    int content = 0;        // words and break codes on it
+    bool openers_pending = false;
+
+    bool aligned() const { return centred || right || left; }
+
+    void set_line(std::string s) {
+        line = std::move(s);
+        length = visible_length(line);
+        content = 0;
+    }
+
+    void append(std::string_view text) {
+        line.append(text);
+        length += visible_length(text);
+    }
+
+    // Step 6: the conversions of a finished line, then the line is written.
+    void write(std::string s, bool forced, bool last) {
+        if (openers_pending) {
+            plug::sty_line_start_openers();
+            openers_pending = false;
+        }
+        plug::sty_check_balance(s);
+        str::replace_all(s, "!/", "!");
+        s.erase(std::remove(s.begin(), s.end(), kSoftHyphen), s.end());
+
+        if (centred) {
+            if (aligns_itself(f)) {
+                remove_trailing_blanks(s);
+                s = fit_centered(s, width);
+            } else if (f == Format::info) {
+                s.insert(0, "@center ");
+            }
+        } else if (right && aligns_itself(f)) {
+            remove_trailing_blanks(s);
+            s = fit_right(s, width);
+        }
+
+        convert_for_format(s);
+
+        if (justify && !forced && !last && !aligned() && justifies_itself(f)) {
+            remove_trailing_blanks(s);
+            justify_line(s, width);
+        }
+        // Protected spaces have done their work once the line is filled and justified.
+        str::string_replace_char(s, kProtectedSpace, ' ');
+
+        plug::par_expand(s);
+        plug::par_expand_prefix(s);
+        plug::sty_convert(s);
+        plug::tilde_forms(s);
+        if (!is_rtf_family(f) && f != Format::lyx) str::del_trailing_blanks(s);
+
+        switch (f) {
+        case Format::man: s.insert(0, "     "); break;
+        case Format::nroff:
+            str::replace_all(s, "\n ", "\n");
+            str::replace_all(s, "\n\n", "\n");
+            break;
+        case Format::src: case Format::pas: s.insert(0, "    "); break;
+        case Format::ps: s += last ? ") kivshow" : ") kivshow ("; break;
+        case Format::stg:
+            if (!forced && !last) s += ' ';
+            break;
+        default: break;
+        }
+        const bool effects = !switches.no_effects;
+        if (f == Format::asc && effects && !last) plug::sty_line_end_closers(s);
+        out_line(s);
+        if (!last && effects && (f == Format::asc || f == Format::drc)) openers_pending = true;
+    }
+
+    // Step 6.3: the per-format conversions.
+    void convert_for_format(std::string& s) {
+        switch (f) {
+        case Format::tex:
+            plug::hyphenate_tex_line(s);
+            str::string_replace_char(s, kProtectedSpace, ' ');
+            if (str::starts_with(s, "\\\\[")) s.replace(2, 1, "{\\symbol{91}}");
+            plug::auto_references(s);
+            break;
+        case Format::pdf: case Format::pch: case Format::tvh: case Format::ipf: case Format::amg:
+            plug::auto_references(s);
+            break;
+        case Format::rtf:
+            plug::sty_convert_rtf(s);
+            plug::rtf_char_conversions(s);
+            break;
+        case Format::html: case Format::hh:
+            plug::sty_convert(s);
+            plug::auto_references(s);
+            break;
+        case Format::win: case Format::aqv: case Format::wh4:
+            plug::sty_convert_win(s);
+            str::replace_all(s, "\\tab  ", "\\tab ");
+            plug::auto_references(s);
+            break;
+        case Format::lyx:
+            plug::sty_convert(s);
+            str::string_replace_char(s, kProtectedSpace, ' ');
+            break;
+        default: break;
+        }
+    }
+
+    // Step 6.4 for a line ended by a word that did not fit.
+    void check_underfull(const std::string& word, bool word_is_last) {
+        if (!fussy || content == 0 || word_is_last || !hyphenates(f)) return;
+        const int limit = width - ((justify && !left) ? 9 : 6);
+        if (length < limit) underfull_warning(word, length);
+    }
+
+    // The start of every line after the first.
+    void next_line() {
+        std::string s;
+        if (is_rtf_family(f)) {
+            const int q = env::env_quote_indent();
+            if (q > 0) s = str::strf("\\ri%d ", q);
+        } else {
+            env::env_indent_string(s);
+        }
+        if (is_marker_prefix(f) && !s.empty()) plug::par_protect_prefix(s, s.size());
+        set_line(std::move(s));
+    }
+
+    void forced_break() {
+        if (f == Format::info && !aligned()) line += "@*";
+        write(line, true, false);
+        next_line();
+        std::string_view code = break_code(f, kind);
+        if (f != Format::info && !code.empty()) {
+            append(code);
+            ++content;
+        }
+    }
+
+    // Splits a word that does not fit at its hyphenation points: the leading parts that fit
+    // end the line and the word becomes the rest. False when no part fits.
+    bool split(std::string& word) {
+        if (word == "-" || (word.find('-') == std::string::npos &&
+                            word.find(kSoftHyphen) == std::string::npos))
+            return false;
+        std::vector<std::string> parts = hyphen_parts(word);
+        if (parts.size() < 2) return false;
+        size_t taken = 0;
+        int used = 0;
+        while (taken < parts.size()) {
+            int w = visible_length(parts[taken]);
+            if (length + used + w + 1 > width) break;
+            used += w;
+            ++taken;
+        }
+        if (taken == 0 || taken == parts.size()) return false;
+
+        std::string head;
+        for (size_t i = 0; i < taken; ++i) head += parts[i];
+        std::string rest;
+        for (size_t i = taken; i < parts.size(); ++i) rest += parts[i];
+        if (!head.empty() && head.back() == kSoftHyphen) head.back() = '-';
+        // German divides "ck" as "k-k".
+        if (lang_state.code == 0 && head.size() >= 2 && head[head.size() - 2] == 'c' &&
+            head.back() == '-' && !rest.empty() && rest[0] == 'k')
+            head[head.size() - 2] = 'k';
+        head.erase(std::remove(head.begin(), head.end(), kSoftHyphen), head.end());
+        rest.erase(std::remove(rest.begin(), rest.end(), kSoftHyphen), rest.end());
+        append(head);
+        ++content;
+        word = std::move(rest);
+        return true;
+    }
+
+    void place(std::string word, bool first, bool last) {
+        const char sep = (first && justify) ? kProtectedSpace : ' ';
+        bool patterns_applied = false;
+        for (;;) {
+            const int t = visible_length(word);
+            if (length + t <= width) {
+                line += word;
+                line += sep;
+                length += t + 1;
+                ++content;
+                return;
+            }
+            if (hyphenates(f)) {
+                if (!patterns_applied) {
+                    plug::hyphenate_word(word);
+                    patterns_applied = true;
+                }
+                const std::string whole = word;
+                if (split(word)) {
+                    check_underfull(whole, last);
+                    write(line, false, false);
+                    next_line();
+                    continue;
+                }
+            }
+            if (content == 0) {
+                // Longer than the line: it stands on a line of its own.
+                line += word;
+                line += sep;
+                length += t + 1;
+                ++content;
+                return;
+            }
+            check_underfull(word, last);
+            write(line, false, false);
+            next_line();
+        }
+    }
+};
+
+}  // namespace
+
+int paragraph_line_width() {
+    const Format f = fmt();
+    int w = settings.parwidth;
+    if (f == Format::man) w -= 5;
+    if (is_guide(f) && plug::in_popup_node()) w = std::min(w, 60);
+    if (is_html(f) && env::env_stack.label_lists > 0) w = std::min(w, 70);
+    if (quote_narrows(f)) w -= env::env_quote_indent();
+    return w;
+}
+
+void end_paragraph(bool reset) {
+    if (word_list.words.empty()) return;
+    std::vector<std::string> words = std::move(word_list.words);
+    const bool item_begins = word_list.item_begins;
+    clear_words();
+
+    if (run.document_body) {
+        Writer w;
+        w.f = fmt();
+        w.width = paragraph_line_width();
+        const int depth = env::env_depth();
+        w.kind = env::env_kind(depth);
+        w.centred = w.kind == env::kCenter;
+        w.right = w.kind == env::kFlushRight;
+        w.left = w.kind == env::kFlushLeft;
+        w.quote = w.kind == env::kQuote;
+        const env::EnvStack& es = env::env_stack;
+        w.in_list = es.itemize > 0 || es.enumerate > 0 || es.description > 0 || es.label_lists > 0;
+        w.compact = env::env_is_compact(depth);
+        w.fussy = !w.aligned() && !settings.sloppy;
+        w.justify = switches.use_justification;
+        const Format f = w.f;
+        bool& first_paragraph = env::env_stack.levels[depth].first_paragraph;
+
+        if (is_source(f)) out_line(comment_start(f));
+
+        // Step 4: the line start and the paragraph start of the format.
+        std::string start;
+        if (!is_blank(words.front().empty() ? 'x' : words.front()[0])) env::env_indent_string(start);
+        switch (f) {
+        case Format::rtf: case Format::win: case Format::aqv: case Format::wh4: {
+            const int q = env::env_quote_indent();
+            if (q > 0) start += str::strf("\\ri%d ", q);
+            if (w.centred) start += "\\qc ";
+            else if (w.right) start += "\\qr ";
+            else if (w.left) start += "\\ql ";
+            break;
+        }
+        case Format::html: case Format::hh:
+            if (!w.compact && w.centred) start += "<div align=center>";
+            else if (!w.compact && w.right) start += "<div align=right>";
+            else if (w.in_list) {
+                if (first_paragraph) first_paragraph = false;
+                else start += "<br>";
+            } else if (!w.compact) start += "<p>";
+            break;
+        case Format::ldoc:
+            if (w.quote) out_line("<quote>");
+            break;
+        case Format::lyx:
+            if (depth == 0) {
+                out_line("\\layout Standard\n");
+            } else {
+                if (w.centred) out_line("\\layout Standard\n\\align center");
+                else if (w.right) out_line("\\layout Standard\n\\align right");
+                if (!w.centred && !item_begins) out_line("\\newline");
+            }
+            break;
+        case Format::ipf:
+            if (!w.in_list) start += ":p.";
+            break;
+        case Format::ps: out_text("("); break;
+        default: break;
+        }
+        if (is_marker_prefix(f) && !start.empty()) plug::par_protect_prefix(start, start.size());
+        if (f == Format::rtf && depth == 0) {
+            out_line("\\plain");
+            out_text("\\s1\\qj\\f0\\fs22 ");
+        }
+        w.set_line(std::move(start));
+
+        // Step 5: the words.
+        const size_t n = words.size();
+        for (size_t i = 0; i < n; ++i) {
+            std::string& word = words[i];
+            if (f == Format::pch) plug::sty_pch_token(word);
+            if (word == "(!nl)") {
+                w.forced_break();
+                continue;
+            }
+            w.place(std::move(word), i == 0, i + 1 == n);
+        }
+        if (w.content > 0) w.write(w.line, false, true);
+
+        plug::sty_check_verb_paragraph();
+
+        // Step 9: the paragraph end.
+        switch (f) {
+        case Format::rtf: case Format::win: case Format::aqv: case Format::wh4:
+            out_line(w.compact ? "\\par\\pard" : "\\par\\pard\\par");
+            break;
+        case Format::html: case Format::hh:
+            if (w.compact) break;
+            if (w.centred || w.right) out_line("</div>");
+            else if (w.in_list) out_line("<br>&nbsp;");
+            else out_line("</p>");
+            break;
+        case Format::tex: case Format::pdf: out_line(""); break;
+        case Format::info:
+            if (w.compact) break;
+            if (w.centred) out_line("@center");
+            out_line("");
+            break;
+        case Format::ldoc:
+            if (!w.compact) out_line(w.quote ? "</quote>" : "");
+            break;
+        case Format::nroff:
+            if (!w.compact && !w.in_list) out_line("");
+            break;
+        case Format::src: case Format::pas: out_line(comment_end(f)); break;
+        case Format::ipf: break;
+        case Format::ps:
+            if (!w.compact) out_line("newline");
+            break;
+        default:
+            if (!w.compact) out_line("");
+            break;
+        }
+    }
+
+    if (reset) {
+        plug::par_reset();
+        plug::reset_references();
+    }
+    plug::par_reset_prefix();
+}
+
+std::vector<std::string> hyphen_parts(std::string_view word) {
+    std::vector<std::string> parts;
+    if (word == "-") {
+        parts.emplace_back(word);
+        return parts;
+    }
+    auto keeps_together = [](char next) {
+        return (next >= '0' && next <= '9') || next == ',' || next == ')' || next == ']' ||
+               next == '}';
+    };
+    size_t from = 0;
+    for (size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        bool cut = false;
+        if (i > 0 && (c == kSoftHyphen || c == '-' || (c == '/' && word[i - 1] != '!')))
+            cut = c == kSoftHyphen || i + 1 >= word.size() || !keeps_together(word[i + 1]);
+        if (cut && i + 1 < word.size()) {
+            parts.emplace_back(word.substr(from, i + 1 - from));
+            from = i + 1;
+        }
+    }
+    parts.emplace_back(word.substr(from));
+    return parts;
+}
+
 }  // namespace kiv

@@ -1,0 +1,52 @@
+// Forwarders into the modules that own each step. A forwarder whose module is not wired yet
+// leaves its text unchanged; the document frame keeps the body flag so that plain documents
+// convert.
+#include "kiv/plug.h"
+
+#include "kiv/state.h"
+
+namespace kiv::plug {
+
+void sty_check_balance(std::string_view) {}
+void sty_convert(std::string&) {}
+void sty_convert_rtf(std::string&) {}
+void sty_convert_win(std::string&) {}
+void sty_pch_token(std::string&) {}
+void sty_line_end_closers(std::string&) {}
+void sty_line_start_openers() {}
+void sty_check_verb_paragraph() {}
+
+int par_marker_width(char) { return 0; }
+void par_protect_prefix(std::string&, size_t) {}
+void par_expand(std::string&) {}
+void par_expand_prefix(std::string&) {}
+void par_visible(std::string&) {}
+void par_reset() {}
+void par_reset_prefix() {}
+
+void auto_references(std::string&) {}
+void reset_references() {}
+
+void tilde_forms(std::string&) {}
+void rtf_char_conversions(std::string&) {}
+void hyphenate_word(std::string&) {}
+void hyphenate_tex_line(std::string&) {}
+
+bool in_popup_node() { return false; }
+void man_page_header() {}
+
+// Stand-ins for env_begin_document / env_end_document: the body flag only.
+void begin_document() { run.document_body = true; }
+void end_document() {
+    run.document_body = false;
+    run.end_document_seen = true;
+}
+
+void rtf_bitmap(std::string_view) {}
+bool made_with_image_size(unsigned&, unsigned&) { return false; }
+std::string image_link(std::string_view text) { return std::string(text); }
+
+void project_outfile(const std::string&) {}
+void show_status(std::string_view) {}
+
+}  // namespace kiv::plug
