@@ -31,7 +31,9 @@ constexpr std::string_view kSwitchNames[] = {
 };
 
 // A word that may name a command: "!" and not the escaped "!/".
-bool is_command_word(std::string_view w) { return !w.empty() && w[0] == '!' && !str::starts_with(w, "!/"); }
+bool is_command_word(std::string_view w) {
+    return !w.empty() && w[0] == '!' && !str::starts_with(w, "!/");
+}
 
 void finish_line() {
     clear_words();

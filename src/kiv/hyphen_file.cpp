@@ -24,8 +24,10 @@ bool is_ascii_punctuation(unsigned char c) {
 std::string hyphen_suggestion_word(std::string_view word) {
     std::string s(word.substr(0, word.find_first_of("- ")));
     if (s.find_first_of("aeiou") == std::string::npos) return std::string();
-    while (!s.empty() && (s.back() == ' ' || is_ascii_punctuation(static_cast<unsigned char>(s.back()))))
-        s.pop_back();
+    auto trailing = [](char c) {
+        return c == ' ' || is_ascii_punctuation(static_cast<unsigned char>(c));
+    };
+    while (!s.empty() && trailing(s.back())) s.pop_back();
     return s;
 }
 

@@ -90,10 +90,14 @@ void out_raw(std::string_view text) {
     if (!text.empty()) output_state.line_open = text.back() != '\n';
 }
 
-void man_page_break() {
+void man_page_footer() {
     std::string footer = fit_centered(str::strf("- %d -", output_state.man_page + 1),
                                       settings.parwidth);
     out_raw("\n" + footer + "\n\n");
+}
+
+void man_page_break() {
+    man_page_footer();
     ++output_state.man_page;
     output_state.man_page_lines = 0;
     if (output_state.line_open) out_raw("\n");

@@ -40,7 +40,10 @@ void out_line_centered_padded(std::string_view text);
 // Line feeds in the text are counted as output lines.
 void out_raw(std::string_view text);
 
-// man pages with !man_lpp: the footer of the current page and the header of the next one.
+// man pages with !man_lpp: the footer of the current page ("- n -" centred), and the page
+// break (that footer, the next page number and the header of the next page). The page header
+// writer sets man_page_lines to the lines it wrote.
+void man_page_footer();
 void man_page_break();
 
 std::string center_in_width(std::string_view text, int width);

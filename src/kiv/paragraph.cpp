@@ -380,7 +380,8 @@ void end_paragraph(bool reset) {
 
         // Step 4: the line start and the paragraph start of the format.
         std::string start;
-        if (!is_blank(words.front().empty() ? 'x' : words.front()[0])) env::env_indent_string(start);
+        const std::string& first = words.front();
+        if (first.empty() || !is_blank(first[0])) env::env_indent_string(start);
         switch (f) {
         case Format::rtf: case Format::win: case Format::aqv: case Format::wh4: {
             const int q = env::env_quote_indent();
@@ -428,6 +429,7 @@ void end_paragraph(bool reset) {
         for (size_t i = 0; i < n; ++i) {
             std::string& word = words[i];
             if (f == Format::pch) plug::sty_pch_token(word);
+            if (word.empty()) continue;  // e.g. an item label that came out empty
             if (word == "(!nl)") {
                 w.forced_break();
                 continue;

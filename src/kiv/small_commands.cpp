@@ -182,7 +182,8 @@ void kivlink() {
         if (params.empty()) {
             unsigned w = 0, h = 0;
             std::string size;
-            if (plug::made_with_image_size(w, h)) size = str::strf(" width=\"%u\" height=\"%u\"", w, h);
+            if (plug::made_with_image_size(w, h))
+                size = str::strf(" width=\"%u\" height=\"%u\"", w, h);
             out_line_printf("%s<a href=\"%.*s\"><img src=\"%s\" alt=\"%s\" border=0%s></a>", start,
                             static_cast<int>(kMakerAddress.size()), kMakerAddress.data(),
                             "kiv_mw.gif", "Made with KIV", size.c_str());

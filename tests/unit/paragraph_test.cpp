@@ -19,6 +19,15 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// "Short words then" (17 with its blank) is underfull when the 68-letter word does not fit.
+const std::string kLongWord =
+    "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnop";
+const std::string kUnderfull = "Short words then " + kLongWord + " end";
+const std::string kUnderfullLast = "Short words then " + kLongWord;
+// The same word with a soft hyphen whose first part does not fit either.
+const std::string kUnderfullSoft =
+    "Short words then " + kLongWord.substr(0, 56) + "\x1A" + kLongWord.substr(56) + " end";
+
 std::string repeat_words(std::string_view word, int n) {
     std::string s;
     for (int i = 0; i < n; ++i) {
@@ -166,6 +175,37 @@ TEST(Paragraph, ForcedBreaks) {
     EXPECT_EQ(c.output(), "one\n\n");
 }
 
+TEST(Paragraph, RtfBreakCodesFollowTheList) {
+    struct Case {
+        int kind;
+        std::string out;
+    };
+    const Case cases[] = {
+        {env::kItemize, "a \n\\par\\tab\\tab b \n\\par\\pard\\par\n"},
+        {env::kDescription, "a \n\\par\\tab b \n\\par\\pard\\par\n"},
+        {env::kQuote, "a \n\\par b \n\\par\\pard\\par\n"},
+    };
+    for (const Case& k : cases) {
+        Capture c(Format::rtf);
+        open_env(k.kind, 0);
+        c.feed({"a (!nl) b"});
+        EXPECT_EQ(c.output(), k.out) << k.kind;
+    }
+}
+
+TEST(Paragraph, TestModeWarnsWithTheSameOutputLineNumbers) {
+    for (bool test : {false, true}) {
+        Capture c(Format::asc);
+        kiv::options.test = test;
+        kiv::options.output_name = "out.txt";
+        kiv::run.output.set("out.txt");
+        c.feed({"first paragraph", "", kUnderfull});
+        EXPECT_NE(c.messages().find("Warning: out.txt 3: underfull line: 17: abcdefghijklmnop"),
+                  std::string::npos) << test;
+        EXPECT_EQ(c.output().empty(), test);
+    }
+}
+
 TEST(Paragraph, StartsAndEndsPerFormat) {
     struct Case {
         Format f;
@@ -256,7 +296,8 @@ TEST(Paragraph, HtmlParagraphsInsideAList) {
 
 TEST(Paragraph, UnderfullLineWarningAndHyphenSuggestion) {
     const std::string hyp = temp_name("underfull.kha");
-    const std::string word = "Donaudampfschiffahrtsgesellschaftskapitaenswitwenrentenversicherungsanstalt";
+    const std::string word =
+        "Donaudampfschiffahrtsgesellschaftskapitaenswitwenrentenversicherungsanstalt";
     {
         Capture c(Format::asc);
         kiv::options.output_name = "out.txt";
@@ -277,18 +318,23 @@ TEST(Paragraph, UnderfullLineWarningAndHyphenSuggestion) {
     std::remove(hyp.c_str());
 }
 
-TEST(Paragraph, NoUnderfullWarningWhenSloppyAlignedOrLast) {
+TEST(Paragraph, UnderfullWarningOnlyForFussyLinesOfThePlainFormats) {
     struct Case {
         const char* what;
         void (*setup)();
         std::string text;
+        int warnings;
     };
     const Case cases[] = {
-        {"sloppy", [] { kiv::settings.sloppy = true; }, "Short words then abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnop end"},
-        {"centred", [] { open_env(env::kCenter, 0); }, "Short words then abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnop end"},
-        {"last word", [] {}, "Short words then abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnop"},
-        {"soft hyphen", [] {}, "Short words then abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcd\x1A" "efghijklmnop end"},
-        {"html", [] { kiv::options.format = Format::html; }, "Short words then abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnop end"},
+        {"fussy", [] {}, kUnderfull, 1},
+        {"sloppy", [] { kiv::settings.sloppy = true; }, kUnderfull, 0},
+        {"centred", [] { open_env(env::kCenter, 0); }, kUnderfull, 0},
+        {"flush left", [] { open_env(env::kFlushLeft, 0); }, kUnderfull, 0},
+        {"last word", [] {}, kUnderfullLast, 0},
+        {"soft hyphen", [] {}, kUnderfullSoft, 0},
+        {"html", [] { kiv::options.format = Format::html; }, kUnderfull, 0},
+        {"stg", [] { kiv::options.format = Format::stg; }, kUnderfull, 1},
+        {"tvh", [] { kiv::options.format = Format::tvh; }, kUnderfull, 0},
     };
     for (const Case& k : cases) {
         Capture c(Format::asc);
@@ -296,7 +342,7 @@ TEST(Paragraph, NoUnderfullWarningWhenSloppyAlignedOrLast) {
         kiv::run.output.set("out.txt");
         k.setup();
         c.feed({k.text});
-        EXPECT_EQ(msg::msg_get_warnings(), 0) << k.what;
+        EXPECT_EQ(msg::msg_get_warnings(), k.warnings) << k.what;
     }
 }
 
