@@ -84,8 +84,8 @@ void append_hex_form(std::string& out, unsigned char c) {
 void append_lyx_8bit(std::string& out, unsigned char c) {
     std::string_view rtf = rtf_form(c);
     if (rtf.size() == 4 && rtf[0] == '\\' && rtf[1] == '\'') {
-        unsigned w = 0;
-        std::sscanf(std::string(rtf.substr(2)).c_str(), "%2X", &w);
+        auto hex = [](char h) { return h <= '9' ? h - '0' : h - 'A' + 10; };
+        int w = hex(rtf[2]) * 16 + hex(rtf[3]);
         if (w >= 0xA0) {
             out += static_cast<char>(w);
             return;
