@@ -36,24 +36,21 @@ std::string_view arg1() {
 
 // ---- Preamble lines recognised by their beginning, before any conversion ------------------
 
-// "!define", "!macro", "!set", "!unset" at the start of the line, so "!setting" counts as
-// "!set". True when the line was consumed.
-bool preamble_line_command(const std::string& line) {
-    using Handler = void (*)();
-    static constexpr struct {
-        std::string_view prefix;
-        Handler run;
-    } kPrefixes[] = {
-        {"!define", [] { pass1_hooks::add_definition(); }},
-        {"!macro", [] { pass1_hooks::add_macro(); }},
-        {"!set", [] { set_symbol(parameters()); }},
-        {"!unset", [] { unset_symbol(parameters()); }},
-    };
-    for (const auto& p : kPrefixes) {
-        if (!str::starts_with(line, p.prefix)) continue;
+// Commands of the preamble recognised by the start of the line, so "!setting" counts as "!set".
+const Command kPrefixCommands[] = {
+    {"!define", [] { pass1_hooks::add_definition(); }},
+    {"!macro", [] { pass1_hooks::add_macro(); }},
+    {"!set", [] { set_symbol(parameters()); }},
+    {"!unset", [] { unset_symbol(parameters()); }},
+};
+
+// True when the line was one of them and has been consumed.
+bool prefix_command(const std::string& line) {
+    for (const Command& c : kPrefixCommands) {
+        if (!str::starts_with(line, c.name)) continue;
         clear_words();
         add_words(line);
-        p.run();
+        c.run();
         return true;
     }
     return false;
@@ -269,7 +266,7 @@ std::string_view after_first_word(std::string_view line) {
 }  // namespace
 
 void pass1_line(std::string& line) {
-    if (!run.document_body && preamble_line_command(line)) {
+    if (!run.document_body && prefix_command(line)) {
         clear_words();
         return;
     }
