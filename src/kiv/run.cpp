@@ -2,7 +2,6 @@
 #include "kiv/run.h"
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,12 +30,7 @@ struct WrittenFiles {
 };
 WrittenFiles written_files;
 
-std::string clock_text() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return str::strf("%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-}
+std::string clock_text() { return clock_now(); }
 
 // The resets at the start of a run. Symbols set on the command line (-D) survive them.
 void reset_for_run() {
@@ -307,6 +301,8 @@ bool conversion_run(const std::string& source) {
 
     apply_forced_settings();
     lang_state.code = 0;
+    set_language_strings();
+    set_dates();
     prepare_pass_state();
     banner();
     msg::msg_log_begin_messages();
@@ -319,6 +315,7 @@ bool conversion_run(const std::string& source) {
 
     bool result = false;
     if (!msg::msg_state.fatal) {
+        set_dates();
         settle_widths();
         env::env_reset();
         prepare_pass_state();
@@ -358,6 +355,8 @@ bool collect_run(const std::string& source) {
     clear_run_flags();
     if (!open_run_files(source, true)) return false;
     lang_state.code = 0;
+    set_language_strings();
+    set_dates();
     prepare_pass_state();
     banner();
     msg::msg_log_begin_messages();
