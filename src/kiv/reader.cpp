@@ -28,3 +28,7 @@ unsigned innermost_conditional_line() { return 0; }
 void reset_reader() {}
 
 }  // namespace kiv
+
+namespace kiv {
+bool handle_include_command() { return false; }
+}  // namespace kiv

@@ -30,3 +30,10 @@ unsigned innermost_conditional_line();
 void reset_reader();
 
 }  // namespace kiv
+
+namespace kiv {
+// Carries out the include command in word 0 of the word list (!include, !input, !rinclude,
+// !vinclude, !pinclude, !sinclude, !cinclude, !ldinclude) for the current pass. False when
+// word 0 is not an include command.
+bool handle_include_command();
+}  // namespace kiv

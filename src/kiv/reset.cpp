@@ -1,6 +1,9 @@
 #include "kiv/reset.h"
 
 #include "kiv/commands.h"
+#include "kiv/lists.h"
+#include "kiv/pass1.h"
+#include "toc/toc.h"
 #include "kiv/lang.h"
 #include "kiv/output.h"
 #include "kiv/paragraph.h"
@@ -8,6 +11,7 @@
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "kiv/words.h"
+#include "env/env.h"
 #include "msg/msg.h"
 
 namespace kiv {
@@ -23,6 +27,10 @@ void reset_all() {
     reset_paragraph();
     reset_commands();
     reset_output();
+    env::env_reset();
+    reset_symbols();
+    reset_pass1();
+    toc::reset_nodes();
 }
 
 }  // namespace kiv
