@@ -49,7 +49,8 @@ protected:
         kiv::reset_all();
         sty::sty_reset();
     }
-    // The messages of the log as "Severity|text".
+    // The messages of the log as "Severity|text" (no source file is open, so they carry no
+    // location).
     std::vector<std::string> messages() {
         std::vector<std::string> v;
         std::string all = slurp(log_);
@@ -59,8 +60,7 @@ protected:
             if (end == std::string::npos) end = all.size();
             std::string line = all.substr(start, end - start);
             size_t colon = line.find(": ");
-            size_t second = line.find(": ", colon + 2);
-            v.push_back(line.substr(0, colon) + "|" + line.substr(second + 2));
+            v.push_back(line.substr(0, colon) + "|" + line.substr(colon + 2));
             start = end + 1;
         }
         return v;
