@@ -19,6 +19,7 @@
 #include "kiv/words.h"
 #include "msg/msg.h"
 #include "str/str.h"
+#include "sty/sty.h"
 #include "toc/toc.h"
 
 namespace kiv {
@@ -39,6 +40,7 @@ void reset_for_run() {
     reset_words();
     reset_paragraph();
     reset_output();
+    sty::sty_reset();
     toc::reset_nodes();
     written_files = WrittenFiles{};
 }
@@ -294,6 +296,7 @@ void record_written(Written kind, const std::string& name) {
 bool conversion_run(const std::string& source) {
     reset_for_run();
     run.start_time = clock_text();
+    sty::sty_init();
     apply_forced_settings();
     clear_run_flags();
     if (!open_run_files(source, false)) return false;
