@@ -106,17 +106,6 @@ void image_rule(std::string& dst) {
 
 // ---- Settings with more than one line of work ---------------------------------------------
 
-void set_language() {
-    std::string p = parameters();
-    int code = language_code_in(p);
-    if (code < 0) {
-        msg::msg_error("language %s not supported", p.c_str());
-        return;
-    }
-    lang_state.code = code;
-    pass1_hooks::language_changed();
-}
-
 // Merging a level merges every deeper level as well.
 void merge_from(int level) {
     for (int k = level; k <= 4; ++k) settings.html_merge[k] = true;
@@ -193,7 +182,7 @@ const Setting kSettings[] = {
     {"!subsubsubtoc_offset", kAll, [] { s().subsubsubtoc_offset = number1(); }},
     {"!table_counter", kAll, [] { s().table_counter = counter_before(number1()); }},
     {"!image_counter", kAll, [] { s().image_counter = counter_before(number1()); }},
-    {"!language", kAll, set_language},
+    {"!language", kAll, [] { language_command(parameters()); }},
     {"!parwidth", kAll, [] { s().parwidth = number1(); }},
     {"!sort_hyphen_file", kAll, [] { s().sort_hyphen_file = true; }},
     {"!image_alignment", kAll, [] { alignment_rule(s().image_align); }},

@@ -39,7 +39,6 @@ KIV_WEAK void add_macro() {}
 KIV_WEAK void add_definition() {}
 KIV_WEAK void add_hyphen_pattern() {}
 KIV_WEAK void docinfo(std::string_view) {}
-KIV_WEAK void language_changed() {}
 KIV_WEAK void code_command() {}
 KIV_WEAK void universal_charset_command() {}
 KIV_WEAK bool colour_html(std::string_view, std::string&) { return false; }

@@ -55,9 +55,6 @@ void add_hyphen_pattern();
 // !docinfo with the rest of its line.
 void docinfo(std::string_view argument);
 
-// The document language changed (lang_state.code): rebuild the language texts and dates.
-void language_changed();
-
 // The handlers of !code and !universal_charset, evaluated in both passes; they read the
 // current word list.
 void code_command();

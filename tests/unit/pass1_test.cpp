@@ -348,21 +348,16 @@ TEST_F(Pass1Test, HtmlSwitchLanguage) {
     EXPECT_EQ(settings.html_switch_language, "http://example.org/en/");
 }
 
-TEST_F(Pass1Test, Language) {
-    if (kiv::language_code_in("french") != 2) GTEST_SKIP() << "language table not available";
+TEST_F(Pass1Test, LanguageRebuildsTheWords) {
     feed({"!language french"});
-    EXPECT_EQ(kiv::lang_state.code, 2);
+    EXPECT_EQ(kiv::lang_state.code, kiv::kLangFrench);
+    EXPECT_EQ(kiv::lang_state.words.contents, kiv::language_words(kiv::kLangFrench).contents);
     feed({"!language british english"});
-    EXPECT_EQ(kiv::lang_state.code, 1);
-    feed({"!language klingon"});
-    EXPECT_EQ(msg::msg_get_errors(), 1);
-    EXPECT_EQ(kiv::lang_state.code, 1);
-}
+    EXPECT_EQ(kiv::lang_state.code, kiv::kLangEnglish);
 
-TEST_F(Pass1Test, UnknownLanguageIsAnError) {
     feed({"!language klingon"});
     EXPECT_EQ(msg::msg_get_errors(), 1);
-    EXPECT_EQ(kiv::lang_state.code, 0);
+    EXPECT_EQ(kiv::lang_state.code, kiv::kLangEnglish);
 }
 
 // ---- Lines recognised by their beginning --------------------------------------------------
