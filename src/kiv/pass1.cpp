@@ -76,7 +76,7 @@ constexpr Mask bit(Format f) { return Mask{1} << static_cast<int>(f); }
 void set_img_suffix() {
     std::string suffix(arg1());
     str::cut(suffix, 16);
-    if (!suffix.empty() && suffix.front() != '.') suffix.insert(0, ".");
+    if (!suffix.empty() && suffix.front() != '.') suffix = "." + suffix;
     settings.img_suffix = suffix;
 }
 
