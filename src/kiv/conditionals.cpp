@@ -125,7 +125,8 @@ void reset_conditionals() {
 bool conditionals_open() { return !reader_state.conditionals.empty(); }
 
 std::string innermost_conditional_file() {
-    return reader_state.conditionals.empty() ? std::string() : reader_state.conditionals.back().file;
+    const auto& levels = reader_state.conditionals;
+    return levels.empty() ? std::string() : levels.back().file;
 }
 
 unsigned innermost_conditional_line() {

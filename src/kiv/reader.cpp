@@ -60,12 +60,17 @@ namespace {
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 
-// The drive and folder of the main source, which every relative name is taken against.
+// The folder of the main source, with its trailing "/", which every relative name is taken
+// against. There are no drive letters here: "c:doc.ki" is a name in the current folder.
 std::string main_source_folder() {
     std::string main = run.source.full;
     file::path_to_native(main);
-    file::PathParts m = file::fsplit(main);
-    return m.drive + m.directory;
+    size_t slash = main.rfind('/');
+    return slash == std::string::npos ? std::string() : main.substr(0, slash + 1);
+}
+
+bool has_suffix(const std::string& native_name) {
+    return !file::fsplit(native_name).suffix.empty();
 }
 
 }  // namespace
@@ -73,23 +78,17 @@ std::string main_source_folder() {
 std::string resolve_source_name(const std::string& name, const std::string& default_suffix) {
     std::string n = name;
     file::path_to_native(n);
-    file::PathParts p = file::fsplit(n);
     std::string out;
-    bool drive = p.drive.size() == 2 &&
-                 ((p.drive[0] >= 'a' && p.drive[0] <= 'z') || (p.drive[0] >= 'A' && p.drive[0] <= 'Z'));
-    bool absolute = !p.directory.empty() && is_separator(p.directory[0]);
-    if (!drive && !absolute) out = main_source_folder();
-    out += p.drive;
-    out += p.directory;
-    out += p.name;
-    out += p.suffix.empty() ? default_suffix : p.suffix;
+    if (n.empty() || n[0] != '/') out = main_source_folder();
+    out += n;
+    if (!has_suffix(n)) out += default_suffix;
     return out;
 }
 
 std::string resolve_main_source_name(const std::string& name) {
     std::string n = name;
     file::path_to_native(n);
-    if (file::fsplit(n).suffix.empty()) n += ".ki";
+    if (!has_suffix(n)) n += ".ki";
     return n;
 }
 
@@ -300,12 +299,13 @@ std::string include_argument() {
     return arg;
 }
 
-// !input: the name behind the value of KIVINPUTPATH; false when that is not set.
+// !input: the name behind the value of KIVINPUTPATH; false when that is not set. An empty
+// value counts as not set: it would otherwise turn every name into one in the root folder.
 bool input_path_name(std::string& name) {
     const char* path = std::getenv("KIVINPUTPATH");
-    if (!path) return false;
+    if (!path || !*path) return false;
     std::string full = path;
-    if (full.empty() || !is_separator(full.back())) full += '/';
+    if (!is_separator(full.back())) full += '/';
     full += name;
     file::path_to_native(full);
     name = std::move(full);

@@ -79,6 +79,9 @@ TEST_F(Reader, IncludeNamesAreTakenAgainstTheMainSourceFolder) {
         {"manual.ki", "part", "part.ki"},
         {"/home/u/doc.ki", "inc/a.ki", "/home/u/inc/a.ki"},
         {"", "part", "part.ki"},
+        // No drive letters: "c:" is part of a name.
+        {"c:doc.ki", "part", "part.ki"},
+        {"docs/manual.ki", "c:part", "docs/c:part.ki"},
     };
     for (const Case& c : cases) {
         kiv::run.source.set(std::string(c.main));
@@ -368,8 +371,8 @@ TEST_F(ReaderFiles, LineEndsAndTrailingCharacters) {
     bytes += std::string("nul\0inside", 10) + "\n";
     bytes += "no final line feed";
     write("doc.ki", bytes);
-    EXPECT_EQ(collect("doc.ki"),
-              "crlf\ntrailing\nlone cr\n" + std::string("nul\0inside", 10) + "\nno final line feed\n");
+    EXPECT_EQ(collect("doc.ki"), "crlf\ntrailing\nlone cr\n" + std::string("nul\0inside", 10) +
+                                     "\nno final line feed\n");
     EXPECT_EQ(kiv::run.lines_pass1, 0);
 }
 
@@ -412,6 +415,11 @@ TEST_F(ReaderFiles, InputNeedsTheInputPath) {
     ::unsetenv("KIVINPUTPATH");
     EXPECT_EQ(collect("doc.ki"), "##### start of !input lib\n##### end of !input lib\n");
     EXPECT_NE(log_text().find("$KIVINPUTPATH not set!"), std::string::npos);
+    // An empty value is not a path.
+    std::rewind(out);
+    ::setenv("KIVINPUTPATH", "", 1);
+    collect("doc.ki");
+    EXPECT_EQ(msg::msg_get_errors(), 2);
 
     std::rewind(out);
     ::setenv("KIVINPUTPATH", (dir / "inc").c_str(), 1);
