@@ -133,7 +133,7 @@ void pass1_pipeline(std::string& line) {
     if (!line.empty() && !ps.ignoring) block_markers_hook(line, Pass::pass1);
     if (line.empty() || ps.ignoring || ps.block_mode != BlockMode::none) return;
     str::trim(line);
-    if (line.size() >= 1 && line[0] == '!' && (line.size() < 2 || line[1] != '/')) pass1_line(line);
+    if (!line.empty() && line[0] == '!' && (line.size() < 2 || line[1] != '/')) pass1_line(line);
 }
 
 void pass2_pipeline(std::string& line) {
