@@ -1,6 +1,7 @@
 // The names of the output file and of every file derived from it.
 #include <string>
 
+#include "cfg/cfg.h"
 #include "kiv/run.h"
 #include "kiv/state.h"
 #include "str/str.h"
@@ -124,9 +125,16 @@ void derive_auxiliary_names() {
 }
 
 namespace {
-DestinationRules destination_rules() { return DestinationRules{}; }
+DestinationRules destination_rules() {
+    DestinationRules r;
+    r.all = cfg::cfg_state.adjust_destfile_all;
+    r.suff = cfg::cfg_state.adjust_destfile_suff;
+    r.low = cfg::cfg_state.adjust_destfile_low;
+    r.path_low = cfg::cfg_state.adjust_destpath_low;
+    return r;
+}
 }  // namespace
 
-void read_configuration() {}
+void read_configuration() { cfg::read_config(); }
 
 }  // namespace kiv

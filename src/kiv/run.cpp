@@ -366,10 +366,17 @@ bool collect_run(const std::string& source) {
     cli::show_status("Pass 1...");
     std::string resolved = resolve_main_source_name(source);
     reset_conditionals();
-    cli::show_status("kiv2kiv...");
-    run.pass = Pass::collect;
-    bool result = read_source(resolved);
-    if (result) run.finish_time = clock_text();
+    run.pass = Pass::pass1;
+    read_source(resolved);
+    bool result = false;
+    if (!msg::msg_state.fatal) {
+        prepare_pass_state();
+        cli::show_status("kiv2kiv...");
+        reset_conditionals();
+        run.pass = Pass::collect;
+        result = read_source(resolved);
+        if (result) run.finish_time = clock_text();
+    }
     return finish_run(result, true);
 }
 

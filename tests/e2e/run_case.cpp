@@ -124,9 +124,18 @@ int main(int argc, char** argv) {
         env.push_back(v);
     }
     env.push_back("HOME=" + fs::absolute(scratch).string());
-    if (read_file(case_dir / "env", text))
-        for (const std::string& line : split_lines(text))
-            if (!line.empty()) env.push_back(line);
+    // A case's own KEY=VALUE replaces an earlier setting of the same key. "@SCRATCH@" in a
+    // value stands for the scratch folder.
+    if (read_file(case_dir / "env", text)) {
+        for (std::string line : split_lines(text)) {
+            if (line.empty()) continue;
+            size_t at = line.find("@SCRATCH@");
+            if (at != std::string::npos) line.replace(at, 9, fs::absolute(scratch).string());
+            std::string key = line.substr(0, line.find('=') + 1);
+            std::erase_if(env, [&](const std::string& e) { return e.compare(0, key.size(), key) == 0; });
+            env.push_back(line);
+        }
+    }
 
     fs::path out_path = scratch.parent_path() / (case_dir.filename().string() + ".stdout");
     fs::path err_path = scratch.parent_path() / (case_dir.filename().string() + ".stderr");
