@@ -1,6 +1,9 @@
 #include "kiv/reset.h"
 
 #include "kiv/commands.h"
+#include "kiv/lists.h"
+#include "kiv/pass1.h"
+#include "toc/toc.h"
 #include "kiv/lang.h"
 #include "kiv/output.h"
 #include "kiv/paragraph.h"
@@ -8,7 +11,9 @@
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "kiv/words.h"
+#include "env/env.h"
 #include "msg/msg.h"
+#include "sty/sty.h"
 
 namespace kiv {
 
@@ -18,11 +23,16 @@ void reset_all() {
     reset_run_state();
     reset_settings();
     reset_lang();
+    sty::sty_reset();
     reset_reader();
     reset_words();
     reset_paragraph();
     reset_commands();
     reset_output();
+    env::env_reset();
+    reset_symbols();
+    reset_pass1();
+    toc::reset_nodes();
 }
 
 }  // namespace kiv
