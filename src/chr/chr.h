@@ -37,14 +37,11 @@ constexpr char kSoftHyphenMark = 0x1A;  // "!-" in the plain formats
 
 // The recoding state: the TeX verbatim state lives across the lines of pass 2.
 struct RecodeState {
-    bool tex_verbatim = false;    // between (!V) and (!v) in tex and pdf
-    bool verbatim_style = false;  // the inline verbatim style is active (set by the caller)
+    bool tex_verbatim = false;  // between (!V) and (!v) in tex and pdf
 };
 extern RecodeState recode_state;
 // Clears the recoding state; called when a run resets its tables.
 void reset_recode_state();
-// Tells recode whether the inline verbatim style is open (the style module's verbatim flag).
-void set_verbatim_style(bool on);
 
 // The !code name table: the code of the first name contained in the text, or -1.
 int charset_code_in(std::string_view text);
@@ -62,6 +59,9 @@ void recode(std::string& text, int command_flag, int input_set = -1);
 // The same for the lines of verbatim blocks: no command check, and placeholders are
 // recoded like any other text.
 void recode_verbatim(std::string& text);
+// For texts the converter makes itself (the date): placeholders to internal bytes, then
+// recode with the command check off and the text taken as internal whatever !code says.
+void recode_internal(std::string& text);
 
 // Every character placeholder becomes its internal byte; then, with !no_umlaute,
 // transcribe_8bit.

@@ -6,14 +6,13 @@
 #include "chr/internal.h"
 #include "kiv/settings.h"
 #include "msg/msg.h"
+#include "sty/sty.h"
 
 namespace chr {
 
 RecodeState recode_state;
 
 void reset_recode_state() { recode_state = RecodeState{}; }
-
-void set_verbatim_style(bool on) { recode_state.verbatim_style = on; }
 
 namespace {
 
@@ -245,7 +244,7 @@ void recode_walk(std::string& text, size_t start, Family fam, int command_flag, 
             i += m;
             continue;
         }
-        const bool verbatim = tex && (recode_state.tex_verbatim || recode_state.verbatim_style);
+        const bool verbatim = tex && (recode_state.tex_verbatim || sty::sty_state.verbatim);
         if (c == ' ') {
             out += verbatim ? kProtectedSpace : ' ';
             ++i;
@@ -319,5 +318,10 @@ void recode(std::string& text, int command_flag, int input_set) {
 }
 
 void recode_verbatim(std::string& text) { recode_text(text, 1, -1, true); }
+
+void recode_internal(std::string& text) {
+    placeholders_to_internal(text);
+    recode_text(text, 1, kSystem, false);
+}
 
 }  // namespace chr

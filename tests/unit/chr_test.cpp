@@ -9,6 +9,7 @@
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "msg/msg.h"
+#include "sty/sty.h"
 
 using kiv::Format;
 
@@ -36,7 +37,8 @@ protected:
         chr::reset_recode_state();
     }
 
-    // The texts of the messages written so far ("Warning:  0: <text>" gives "<text>").
+    // The texts of the warnings written so far. No source file is open, so a line is
+    // "Warning: <text>".
     std::vector<std::string> messages() {
         std::fflush(log_);
         std::rewind(log_);
@@ -45,9 +47,8 @@ protected:
         while (std::fgets(buf, sizeof buf, log_)) {
             std::string line(buf);
             if (!line.empty() && line.back() == '\n') line.pop_back();
-            size_t p = line.find(": ");
-            p = line.find(": ", p + 2);
-            out.push_back(p == std::string::npos ? line : line.substr(p + 2));
+            const std::string prefix = "Warning: ";
+            out.push_back(line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : line);
         }
         std::fseek(log_, 0, SEEK_END);
         return out;
@@ -353,10 +354,10 @@ TEST_F(Chr, RtfWithLatin1InputWritesEachByteItself) {
     EXPECT_EQ(recoded(Format::ps, "\x84"), R"(\344)");
     EXPECT_EQ(recoded(Format::lyx, "\xE4"), "\xE4");
     // A text made inside the converter is in the internal set.
-    std::string date = "M\x84rz";
+    std::string date = "M\x84rz (!\"a) !set &";
     kiv::options.format = Format::rtf;
-    chr::recode(date, 1, chr::kSystem);
-    EXPECT_EQ(date, R"(M\'E4rz)");
+    chr::recode_internal(date);
+    EXPECT_EQ(date, R"(M\'E4rz \'E4 !set &)");
     EXPECT_TRUE(messages().empty());
 }
 
@@ -417,11 +418,12 @@ TEST_F(Chr, TexVerbatimState) {
 }
 
 TEST_F(Chr, VerbatimStyle) {
-    chr::set_verbatim_style(true);
+    // An inline verbatim span left open by an earlier paragraph.
+    sty::sty_state.verbatim = true;
     EXPECT_EQ(recoded(Format::pdf, "a & b"), "a\x19&\x19" "b");
     EXPECT_EQ(recoded(Format::pdf, "a & b", 1), "a\x19\\&\x19" "b");
     EXPECT_EQ(recoded(Format::html, "a & b"), "a &amp; b");
-    chr::set_verbatim_style(false);
+    sty::sty_reset();
     EXPECT_EQ(recoded(Format::pdf, "a & b"), "a \\& b");
 }
 
