@@ -143,15 +143,17 @@ constexpr LineDrawing kLineDrawing[] = {
 // clang-format on
 // Bytes A9, DB, DC and F4 have no form at all.
 
-std::string hex2(unsigned char w) {
+// "\'" and the code in two uppercase hex digits.
+std::string rtf_code(unsigned char w) {
     char buf[8];
-    std::snprintf(buf, sizeof buf, "%02X", w);
+    std::snprintf(buf, sizeof buf, "\\'%02X", w);
     return buf;
 }
 
-std::string octal3(unsigned char w) {
+// A backslash and the code in three octal digits.
+std::string ps_code(unsigned char w) {
     char buf[8];
-    std::snprintf(buf, sizeof buf, "%03o", w);
+    std::snprintf(buf, sizeof buf, "\\%03o", w);
     return buf;
 }
 
@@ -160,10 +162,10 @@ std::array<OutputForms, 128> build() {
     for (const Accented& a : kAccented) {
         OutputForms& f = t[a.byte - 0x80];
         f.ascii = a.ascii;
-        f.rtf = "\\'" + hex2(a.latin1);
+        f.rtf = rtf_code(a.latin1);
         f.tex = a.tex;
         f.html = a.html;
-        f.ps = "\\" + octal3(a.latin1);
+        f.ps = ps_code(a.latin1);
     }
     for (const Other& o : kOther) t[o.byte - 0x80] = {o.ascii, o.rtf, o.tex, o.html, o.ps};
     for (const SymbolFont& s : kSymbolFont) {
