@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "chr/chr.h"
 #include "file/file.h"
+#include "kiv/lang.h"
 #include "kiv/lists.h"
 #include "kiv/reset.h"
 #include "kiv/run.h"
@@ -339,6 +341,7 @@ int kiv_main(int argc, char** argv) {
         cli_state.program_name = argv[0];
         str::cut(cli_state.program_name, kProgramNameLimit);
     }
+    kiv::set_date_recoder(chr::recode_internal);
     kiv::reset_all();
     kiv::reset_options();
     kiv::read_configuration();

@@ -11,6 +11,7 @@
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "kiv/words.h"
+#include "chr/chr.h"
 #include "env/env.h"
 #include "msg/msg.h"
 #include "sty/sty.h"
@@ -24,6 +25,7 @@ void reset_all() {
     reset_settings();
     reset_lang();
     sty::sty_reset();
+    chr::reset_recode_state();
     reset_reader();
     reset_words();
     reset_paragraph();

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "chr/chr.h"
 #include "cli/console.h"
 #include "env/env.h"
 #include "file/file.h"
@@ -41,6 +42,7 @@ void reset_for_run() {
     reset_paragraph();
     reset_output();
     sty::sty_reset();
+    chr::reset_recode_state();
     toc::reset_nodes();
     written_files = WrittenFiles{};
 }
