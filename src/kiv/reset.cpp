@@ -11,8 +11,10 @@
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "kiv/words.h"
+#include "chr/chr.h"
 #include "env/env.h"
 #include "msg/msg.h"
+#include "sty/sty.h"
 
 namespace kiv {
 
@@ -22,6 +24,8 @@ void reset_all() {
     reset_run_state();
     reset_settings();
     reset_lang();
+    sty::sty_reset();
+    chr::reset_recode_state();
     reset_reader();
     reset_words();
     reset_paragraph();

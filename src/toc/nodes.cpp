@@ -7,3 +7,7 @@ bool add_node_nested(bool, bool) { return true; }
 void end_node_nesting() {}
 void reset_nodes() {}
 }  // namespace toc
+
+namespace toc {
+NodeStatistics node_statistics() { return {}; }
+}  // namespace toc

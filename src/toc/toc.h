@@ -16,3 +16,11 @@ void end_node_nesting();
 void reset_nodes();
 
 }  // namespace toc
+
+namespace toc {
+// Node counts per level, for the log's information block.
+struct NodeStatistics {
+    int nodes = 0, subnodes = 0, subsubnodes = 0, subsubsubnodes = 0;
+};
+NodeStatistics node_statistics();
+}  // namespace toc

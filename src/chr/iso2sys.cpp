@@ -1,0 +1,58 @@
+// Windows-1252 to the internal set (code page 437 with the converter's own codes).
+#include "chr/tables.h"
+
+namespace chr {
+
+namespace {
+
+// clang-format off
+const unsigned char kIso2Sys[128] = {
+    //         _0   _1   _2   _3   _4   _5   _6   _7   _8   _9   _A   _B   _C   _D   _E   _F
+    /* 8_ */   xx,  xx,  xx,0x9F,  xx,  xx,0xBB,  xx,0xDE,  xx,0x53,0x3C,0xB5,  xx,  xx,  xx,
+    /* 9_ */   xx,  xx,  xx,  xx,  xx,0xF9,0x2D,0x2D,0x7E,0xBF,0x73,0x3E,0xB4,  xx,  xx,0x59,
+    /* A_ */   xx,0xAD,0x9B,0x9C,  xx,0x9D,0x7C,0x15,0xB9,0xBD,0xA6,0xAE,0xAA,  xx,0xBE,  xx,
+    /* B_ */ 0xF8,0xF1,0xFD,0xFE,0xBA,0xE6,0xBC,0xFA,  xx,  xx,0xA7,0xAF,0xAC,0xAB,  xx,0xA8,
+    /* C_ */ 0xB6,0x41,0x41,0xB7,0x8E,0x8F,0x92,0x80,0x45,0x45,0x45,0x45,0x49,0x49,0x49,0x49,
+    /* D_ */   xx,0xA5,0x4F,0x4F,0x4F,0xB8,0x99,0x78,0xB2,0x55,0x55,0x55,0x9A,0x59,  xx,0xE1,
+    /* E_ */ 0x85,0xA0,0x83,0xB0,0x84,0x86,0x91,0x87,0x8A,0x82,0x88,0x89,0x8D,0xA1,0x8C,0x8B,
+    /* F_ */   xx,0xA4,0x95,0xA2,0x93,0xB1,0x94,0xDE,0xB3,0x97,0xA3,0x96,0x81,0x79,  xx,0x98,
+};
+// clang-format on
+
+// The codes above that land on a line-drawing byte (B3 to DA) would be written as "|" or
+// "+" by every format. Letters take their plain letter instead, as the character
+// placeholders do for letters the internal set lacks; the symbols have no entry.
+struct Override {
+    unsigned char latin1, internal;
+};
+constexpr Override kLineDrawingOverrides[] = {
+    {0x86, xx},    // dagger
+    {0x8C, 'O'},   // OE ligature
+    {0x99, xx},    // trade mark
+    {0x9C, 'o'},   // oe ligature
+    {0xA8, xx},    // diaeresis
+    {0xA9, xx},    // copyright
+    {0xAE, xx},    // registered
+    {0xB4, xx},    // acute accent
+    {0xB6, xx},    // pilcrow
+    {0xC0, 'A'},   // A grave
+    {0xC3, 'A'},   // A tilde
+    {0xD5, 'O'},   // O tilde
+    {0xF8, 'o'},   // o slash
+};
+
+std::array<unsigned char, 128> build() {
+    std::array<unsigned char, 128> t{};
+    for (int i = 0; i < 128; ++i) t[i] = kIso2Sys[i];
+    for (const Override& o : kLineDrawingOverrides) t[o.latin1 - 0x80] = o.internal;
+    return t;
+}
+
+}  // namespace
+
+const std::array<unsigned char, 128>& iso2sys() {
+    static const std::array<unsigned char, 128> table = build();
+    return table;
+}
+
+}  // namespace chr
