@@ -3,6 +3,7 @@
 
 #include "kiv/paragraph.h"
 #include "kiv/plug.h"
+#include "kiv/switches.h"
 #include "kiv/state.h"
 #include "kiv/words.h"
 #include "msg/msg.h"
@@ -15,20 +16,6 @@ CommandState command_state;
 void reset_commands() { command_state = CommandState{}; }
 
 namespace {
-
-// The switch names of the preamble; pass 1 evaluates them, pass 2 only checks their place.
-constexpr std::string_view kSwitchNames[] = {
-    "!use_auto_subtocs", "!use_auto_subsubtocs", "!use_auto_subsubsubtocs",
-    "!use_auto_toptocs", "!use_short_envs", "!use_short_tocs", "!use_formfeed",
-    "!use_chapter_images", "!use_about_kiv", "!use_ansi_tables", "!use_style_book",
-    "!use_justification", "!use_output_buffer", "!use_nodes_inside_index",
-    "!use_alias_inside_index", "!use_label_inside_index", "!use_kiv_index",
-    "!use_mirrored_indices", "!use_comments", "!use_auto_helpids", "!no_index", "!no_images",
-    "!no_img_size", "!no_numbers", "!no_umlaute", "!no_8bit", "!no_xlinks", "!no_urls",
-    "!no_links", "!no_verbatim_umlaute", "!no_effects", "!no_quotes", "!no_preamble",
-    "!no_titles", "!no_headlines", "!no_bottomlines", "!no_popup_headlines", "!no_footers",
-    "!no_buttons", "!no_sourcecode", "!no_table_lines",
-};
 
 // A word that may name a command: "!" and not the escaped "!/".
 bool is_command_word(std::string_view w) {
@@ -57,12 +44,6 @@ void run_record(const CommandRecord& r) {
 }
 
 }  // namespace
-
-bool is_switch_name(std::string_view word) {
-    for (std::string_view s : kSwitchNames)
-        if (word == s) return true;
-    return false;
-}
 
 bool is_command_line(std::string_view line) {
     return line.size() >= 2 && line[0] == '!' && line[1] >= 'a' && line[1] <= 'z';

@@ -40,9 +40,6 @@ std::string_view current_command_name();
 bool on_off_value();
 bool off_value();
 
-// A switch of the preamble (pass 1 evaluates them; in pass 2 they are only scope-checked).
-bool is_switch_name(std::string_view word);
-
 struct CommandState {
     const CommandRecord* current = nullptr;  // the record whose handler runs
 };
@@ -86,8 +83,6 @@ void error();
 void nop();
 }  // namespace cmd
 
-// The character set table of !code: the code of the first name found in the text, or -1.
-int charset_code_in(std::string_view text);
 // The maker's web address of the "made with" link.
 constexpr std::string_view kMakerAddress = "https://kiv.example.org/";
 

@@ -3,18 +3,21 @@
 // convert.
 #include "kiv/plug.h"
 
+#include "chr/chr.h"
+#include "cli/console.h"
 #include "kiv/state.h"
+#include "sty/sty.h"
 
 namespace kiv::plug {
 
-void sty_check_balance(std::string_view) {}
-void sty_convert(std::string&) {}
-void sty_convert_rtf(std::string&) {}
-void sty_convert_win(std::string&) {}
-void sty_pch_token(std::string&) {}
-void sty_line_end_closers(std::string&) {}
-void sty_line_start_openers() {}
-void sty_check_verb_paragraph() {}
+void sty_check_balance(std::string_view line) { sty::sty_check_balance(line); }
+void sty_convert(std::string& line) { sty::sty_convert(line); }
+void sty_convert_rtf(std::string& line) { sty::sty_convert_rtf(line); }
+void sty_convert_win(std::string& line) { sty::sty_convert_win(line); }
+void sty_pch_token(std::string& word) { sty::sty_pch_token(word); }
+void sty_line_end_closers(std::string& line) { sty::sty_line_end_closers(line); }
+void sty_line_start_openers() { sty::sty_line_start_openers(); }
+void sty_check_verb_paragraph() { sty::sty_check_verb_paragraph(); }
 
 int par_marker_width(char) { return 0; }
 void par_protect_prefix(std::string&, size_t) {}
@@ -27,7 +30,7 @@ void par_reset_prefix() {}
 void auto_references(std::string&) {}
 void reset_references() {}
 
-void tilde_forms(std::string&) {}
+void tilde_forms(std::string& line) { chr::tilde_marker_forms(line); }
 void rtf_char_conversions(std::string&) {}
 void hyphenate_word(std::string&) {}
 void hyphenate_tex_line(std::string&) {}
@@ -47,6 +50,6 @@ bool made_with_image_size(unsigned&, unsigned&) { return false; }
 std::string image_link(std::string_view text) { return std::string(text); }
 
 void project_outfile(const std::string&) {}
-void show_status(std::string_view) {}
+void show_status(std::string_view text) { cli::show_status(text); }
 
 }  // namespace kiv::plug

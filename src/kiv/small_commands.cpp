@@ -2,6 +2,7 @@
 // symbols, the "made with" and "top" links, and !break / !error.
 #include <algorithm>
 
+#include "chr/chr.h"
 #include "env/env.h"
 #include "kiv/colours.h"
 #include "kiv/commands.h"
@@ -18,18 +19,6 @@
 namespace kiv {
 
 namespace {
-
-struct Charset {
-    std::string_view name;
-    int code;
-};
-
-// Searched in this order; the first name found in the text wins.
-constexpr Charset kCharsets[] = {
-    {"dos", 1},  {"os2", 6},    {"cp437", 1}, {"cp850", 6}, {"hp8", 3},
-    {"iso-8859-1", 0}, {"iso", 0}, {"latin1", 0}, {"mac", 4}, {"next", 5},
-    {"tos", 2},  {"utf-8", 7},  {"utf8", 7},  {"sys", 1},   {"win", 0},
-};
 
 std::string name_text() { return std::string(current_command_name()); }
 
@@ -62,12 +51,6 @@ std::string indentation_blanks() {
 int number_in_word1() { return str::to_int(word_at(1)); }
 
 }  // namespace
-
-int charset_code_in(std::string_view text) {
-    for (const Charset& c : kCharsets)
-        if (str::contains(text, c.name)) return c.code;
-    return -1;
-}
 
 namespace cmd {
 
@@ -210,7 +193,7 @@ void fussy() { settings.sloppy = false; }
 void code() {
     if (!require_parameters()) return;
     const std::string params = parameters();
-    const int c = charset_code_in(params);
+    const int c = chr::charset_code_in(params);
     if (c < 0)
         msg::msg_error("charset %s not supported", params.c_str());
     else

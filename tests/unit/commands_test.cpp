@@ -58,25 +58,25 @@ TEST(Dispatch, MessagesOfTheScopesAndUnknownCommands) {
         std::string_view message;  // empty: no message at all
     };
     const Case cases[] = {
-        {true, "!nodee", "Error:  0: unknown command: !nodee\n"},
-        {true, "!nodex Title", "Error:  0: unknown command: !nodex\n"},
-        {true, "!foo !bar", "Error:  0: unknown command: !foo\n"},
-        {true, "!foo !/bar", "Error:  0: unknown command: !foo\n"},
+        {true, "!nodee", "Error: unknown command: !nodee\n"},
+        {true, "!nodex Title", "Error: unknown command: !nodex\n"},
+        {true, "!foo !bar", "Error: unknown command: !foo\n"},
+        {true, "!foo !/bar", "Error: unknown command: !foo\n"},
         {true, "!node Title", ""},
         {true, "!n Title", ""},
         {true, "!foo !node Title", ""},  // the first word that is a command decides
-        {false, "!node Title", "Error:  0: !node ignored inside preamble\n"},
-        {false, "!n Title", "Error:  0: !n ignored inside preamble\n"},
-        {true, "!begin_document", "Error:  0: !begin_document ignored outside preamble\n"},
-        {true, "!macro x y", "Error:  0: !macro ignored outside preamble\n"},
-        {true, "!toc_offset 2", "Error:  0: !toc_offset ignored outside preamble\n"},
+        {false, "!node Title", "Error: !node ignored inside preamble\n"},
+        {false, "!n Title", "Error: !n ignored inside preamble\n"},
+        {true, "!begin_document", "Error: !begin_document ignored outside preamble\n"},
+        {true, "!macro x y", "Error: !macro ignored outside preamble\n"},
+        {true, "!toc_offset 2", "Error: !toc_offset ignored outside preamble\n"},
         {false, "!toc_offset 2", ""},
-        {true, "!no_table_lines [asc]", "Error:  0: !no_table_lines ignored outside preamble\n"},
+        {true, "!no_table_lines [asc]", "Error: !no_table_lines ignored outside preamble\n"},
         {false, "!no_table_lines [asc]", ""},
         {true, "!nop", ""},
         {false, "!nop", ""},
         {true, "!html_javascript x", ""},
-        {false, "!wh4_helpid 7", "Error:  0: !wh4_helpid ignored inside preamble\n"},
+        {false, "!wh4_helpid 7", "Error: !wh4_helpid ignored inside preamble\n"},
         {true, "!win_helpid x", ""},
         {true, "!Node Title", ""},  // a capital letter: text
         {true, "!-foo", ""},
@@ -118,7 +118,7 @@ TEST(Dispatch, AfterTheDocumentEndsBodyCommandsAreRefused) {
     c.feed({"!begin_document", "text", "!end_document", "!hline"});
     EXPECT_FALSE(kiv::run.document_body);
     EXPECT_EQ(c.output(), "text\n\n");
-    EXPECT_EQ(c.messages(), "Error:  0: !hline ignored inside preamble\n");
+    EXPECT_EQ(c.messages(), "Error: !hline ignored inside preamble\n");
 }
 
 TEST(SmallCommands, Settings) {
@@ -182,7 +182,7 @@ TEST(SmallCommands, Settings) {
         if (k.message.empty())
             EXPECT_EQ(m, "") << k.line;
         else
-            EXPECT_EQ(m, "Error:  0: " + std::string(k.message) + "\n") << k.line;
+            EXPECT_EQ(m, "Error: " + std::string(k.message) + "\n") << k.line;
     }
 }
 
@@ -203,10 +203,10 @@ TEST(SmallCommands, OnOffSettingsReportRepeats) {
     EXPECT_TRUE(kiv::settings.autoref);
     EXPECT_FALSE(kiv::settings.sloppy);
     EXPECT_EQ(c.messages(),
-              "Error:  0: !universal_charset still active\n"
-              "Error:  0: !universal_charset not active\n"
-              "Error:  0: missing parameter(s) at !universal_charset\n"
-              "Error:  0: !autoref not active\n");
+              "Error: !universal_charset still active\n"
+              "Error: !universal_charset not active\n"
+              "Error: missing parameter(s) at !universal_charset\n"
+              "Error: !autoref not active\n");
     EXPECT_EQ(c.output(), "@autorefoff\n@autorefoff\n@autorefon\n");
 }
 
@@ -299,7 +299,7 @@ TEST(SmallCommands, BreakAndError) {
         c.command("!error Stop %s here");
         EXPECT_TRUE(kiv::run.stop);
         EXPECT_TRUE(kiv::run.fatal);
-        EXPECT_EQ(c.messages(), "Error:  0: Stop %s here\n");
+        EXPECT_EQ(c.messages(), "Error: Stop %s here\n");
     }
 }
 
@@ -321,19 +321,6 @@ TEST(Colours, Lookups) {
     EXPECT_EQ(kiv::colour_at(99).name, "none");
 }
 
-TEST(Charsets, TableOrder) {
-    struct Case {
-        std::string_view text;
-        int code;
-    };
-    const Case cases[] = {
-        {"dos", 1},  {"os2", 6},   {"cp437", 1}, {"cp850", 6},  {"hp8", 3},
-        {"iso-8859-1", 0}, {"latin1", 0}, {"mac", 4}, {"next", 5}, {"tos", 2},
-        {"utf8", 7}, {"sys", 1},   {"windows", 0}, {"klingon", -1}, {"", -1},
-    };
-    for (const Case& k : cases) EXPECT_EQ(kiv::charset_code_in(k.text), k.code) << k.text;
-}
-
 TEST(OnOff, Parameters) {
     Capture c(Format::asc);
     c.command("!nop");
@@ -345,6 +332,4 @@ TEST(OnOff, Parameters) {
     EXPECT_FALSE(kiv::on_off_value());
     EXPECT_TRUE(kiv::off_value());
     kiv::clear_words();
-    EXPECT_TRUE(kiv::is_switch_name("!no_8bit"));
-    EXPECT_FALSE(kiv::is_switch_name("!no_8bits"));
 }

@@ -308,7 +308,7 @@ TEST(Paragraph, UnderfullLineWarningAndHyphenSuggestion) {
         const std::string m = c.messages();
         EXPECT_NE(m.find("Warning: out.txt 1: underfull line: 17: " + word + "\n"),
                   std::string::npos) << m;
-        EXPECT_NE(m.find("Note:  0: check this paragraph\n"), std::string::npos) << m;
+        EXPECT_NE(m.find("Note: check this paragraph\n"), std::string::npos) << m;
         EXPECT_EQ(msg::msg_get_warnings(), 1);
         EXPECT_EQ(msg::msg_get_notes(), 1);
         EXPECT_TRUE(kiv::run.hyphen.written);

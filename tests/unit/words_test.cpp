@@ -37,7 +37,7 @@ TEST(Words, AtMost800AndEachLineThatLosesWordsIsReported) {
     kiv::add_words("   ");  // a line without words loses nothing
     EXPECT_EQ(msg::msg_get_errors(), 2);
     const std::string m = c.messages();
-    EXPECT_NE(m.find("Error:  0: too many words used inside paragraph"), std::string::npos) << m;
+    EXPECT_NE(m.find("Error: too many words used inside paragraph"), std::string::npos) << m;
 }
 
 TEST(Words, LongWordsAreKeptWhole) {
