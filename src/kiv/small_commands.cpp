@@ -117,16 +117,19 @@ void hline() {
     }
     case Format::tvh: {
         std::string line = indentation_blanks();
-        if (line.empty()) line = " ";
+        if (line.empty()) line.push_back(' ');
         line.append(static_cast<size_t>(std::max(0, width - visible_length(line))), '\xC4');
         out_line(line);
         out_line("");
         break;
     }
     case Format::src:
-    case Format::pas:
-        out_line("    " + std::string(static_cast<size_t>(std::max(0, width - 4)), '-'));
+    case Format::pas: {
+        std::string line(4, ' ');
+        line.append(static_cast<size_t>(std::max(0, width - 4)), '-');
+        out_line(line);
         break;
+    }
     case Format::stg:
     case Format::amg: {
         const int indent = env::env_total_indent();
@@ -238,9 +241,10 @@ void char_width() {
 }
 
 void img_suffix() {
+    // The word is cut to 16 characters before the dot is added, as pass 1 does.
     std::string w(word_at(1));
-    if (!w.empty() && w[0] != '.') w.insert(0, ".");
     str::cut(w, 16);
+    if (!w.empty() && w[0] != '.') w = "." + w;
     settings.img_suffix = w;
 }
 

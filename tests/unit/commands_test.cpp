@@ -164,7 +164,7 @@ TEST(SmallCommands, Settings) {
         {"!htag_img_suffix .jpeg", [] { return settings.img_suffix == ".jpeg"; }, ""},
         {"!html_img_suffix", [] { return settings.img_suffix.empty(); }, ""},
         {"!html_img_suffix abcdefghijklmnopqrst",
-         [] { return settings.img_suffix == ".abcdefghijklmno"; }, ""},
+         [] { return settings.img_suffix == ".abcdefghijklmnop"; }, ""},
         {"!drc_bcolor [red]", [] { return settings.drc_bcolor == "\x03L"; }, ""},
         {"!drc_icolor none", [] { return settings.drc_icolor.empty(); }, ""},
         {"!drc_ucolor blue", [] { return settings.drc_ucolor == "\x03I"; }, ""},
