@@ -3,8 +3,8 @@
 
 #include "kiv/paragraph.h"
 #include "kiv/plug.h"
-#include "kiv/switches.h"
 #include "kiv/state.h"
+#include "kiv/switches.h"
 #include "kiv/words.h"
 #include "msg/msg.h"
 #include "str/str.h"
@@ -38,9 +38,11 @@ void run_record(const CommandRecord& r) {
         msg::msg_error("%s ignored inside preamble", word0.c_str());
         return;
     }
+    // An include handler dispatches the lines of its file before it returns.
+    const CommandRecord* outer = command_state.current;
     command_state.current = &r;
     r.handler();
-    command_state.current = nullptr;
+    command_state.current = outer;
 }
 
 }  // namespace
