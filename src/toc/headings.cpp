@@ -213,12 +213,18 @@ void heading_rtf(const node_entry& e, int level, bool invisible, const std::stri
 }
 
 void heading_winhelp(const node_entry& e, int level, bool popup, bool invisible,
-                     const std::string& title, const std::string& number) {
+                     const std::string& title, const std::string& raw,
+                     const std::string& number) {
     Format f = kiv::fmt();
     std::string help_file =
         f == Format::aqv ? "qchPath" : "`" + kiv::run.output.parts.name + ".hlp'";
-    std::string plain = title;
+    // The title without styles: the raw title with its style markers removed, prepared
+    // like the heading's title.
+    std::string plain = raw;
     plug::strip_styles(plain);
+    str::replace_all(plain, "!/", "!");
+    remove_hyphen_marks(plain);
+    plug::convert_tildes(plain);
 
     out_line("{");
     if (nodes_to_index(e)) {
@@ -456,7 +462,7 @@ void detail::write_heading(int level, bool popup, bool invisible, const std::str
     case Format::rtf: heading_rtf(e, level, invisible, title, number); break;
     case Format::win:
     case Format::aqv:
-    case Format::wh4: heading_winhelp(e, level, popup, invisible, title, number); break;
+    case Format::wh4: heading_winhelp(e, level, popup, invisible, title, raw, number); break;
     case Format::stg:
     case Format::amg: heading_guide(e, level, popup, title, raw, number); break;
     case Format::pch: heading_pch(e, level, title, number); break;

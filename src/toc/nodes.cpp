@@ -1,6 +1,7 @@
 // The node table: pass 1 creates, numbers and links the entries; pass 2 walks them in the
 // same order and writes each node's start.
 #include <algorithm>
+#include <initializer_list>
 
 #include "cli/console.h"
 #include "file/file.h"
@@ -153,6 +154,14 @@ void reset_nodes() {
     node_table = NodeTable{};
     create_root();
     reset_labels();
+}
+
+void log_node_statistics() {
+    const int* count = node_table.level_count;
+    msg::msg_log_printf("Nodes:          %d", count[1]);
+    msg::msg_log_printf("Subnodes:       %d", count[2]);
+    msg::msg_log_printf("Subsubnodes:    %d", count[3]);
+    msg::msg_log_printf("Subsubsubnodes: %d", count[4]);
 }
 
 // ---- Pass 1 ----------------------------------------------------------------------------
@@ -336,10 +345,20 @@ void set_chapter_image(std::string_view path) {
     // The image suffix is added when the image is written.
     e.chapter_image = parts.drive + parts.directory + parts.name;
     e.chapter_image_width = e.chapter_image_height = 0;
-    if (kiv::settings.img_suffix == ".gif")
+    if (kiv::is_html(kiv::fmt()) && kiv::settings.img_suffix == ".gif")
         plug::read_image_size(e.chapter_image + kiv::settings.img_suffix, e.chapter_image_width,
                               e.chapter_image_height);
 }
+
+namespace {
+bool has_suffix(const std::string& path, std::initializer_list<std::string_view> suffixes) {
+    std::string suffix = file::fsplit(path).suffix;
+    str::string_lower(suffix);
+    for (std::string_view s : suffixes)
+        if (suffix == s) return true;
+    return false;
+}
+}  // namespace
 
 void set_chapter_icon(std::string_view path) {
     if (path.empty()) return;
@@ -347,7 +366,7 @@ void set_chapter_icon(std::string_view path) {
     e.chapter_icon = std::string(path);
     file::path_to_native(e.chapter_icon);
     e.chapter_icon_width = e.chapter_icon_height = 0;
-    if (kiv::fmt() == kiv::Format::html)
+    if (kiv::fmt() == kiv::Format::html && has_suffix(e.chapter_icon, {".gif", ".jpg", ".jpeg"}))
         plug::read_image_size(e.chapter_icon, e.chapter_icon_width, e.chapter_icon_height);
 }
 
@@ -357,7 +376,7 @@ void set_chapter_icon_active(std::string_view path) {
     e.chapter_icon_active = std::string(path);
     file::path_to_native(e.chapter_icon_active);
     e.chapter_icon_active_width = e.chapter_icon_active_height = 0;
-    if (kiv::fmt() == kiv::Format::html)
+    if (kiv::fmt() == kiv::Format::html && has_suffix(e.chapter_icon_active, {".gif"}))
         plug::read_image_size(e.chapter_icon_active, e.chapter_icon_active_width,
                               e.chapter_icon_active_height);
 }

@@ -14,7 +14,7 @@ void convert_title_styles(std::string& title);  // style markers to the format's
 void check_title_styles(std::string_view title);  // balance check before the conversion
 void convert_line_styles(std::string& text);      // general converter on a finished line
 void convert_win_styles(std::string& text);       // WinHelp converter
-void strip_styles(std::string& text);             // remove style codes (WinHelp topic title)
+void strip_styles(std::string& text);             // remove the style markers
 void report_open_styles();                        // styles still active at a node start
 
 // Characters and names.

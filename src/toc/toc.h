@@ -93,6 +93,9 @@ inline const node_entry& node(int index) { return node_table.nodes[static_cast<s
 inline int node_count() { return node_table.node_count; }
 inline int current_node() { return node_table.current_node; }
 
+// The node counts of the four levels for the information block of the log.
+void log_node_statistics();
+
 // ---- Pass 1 ----------------------------------------------------------------------------
 
 // Creates and links an entry for a node of level 1..4; the title is the parameters of the

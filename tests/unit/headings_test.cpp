@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "kiv/format.h"
 #include "kiv/output.h"
 #include "kiv/reset.h"
 #include "kiv/settings.h"
@@ -155,6 +157,7 @@ struct TexCase {
     Format format;
     Lines want;
 };
+void PrintTo(const TexCase& c, std::ostream* os) { *os << kiv::format_keyword(c.format); }
 
 class TexHeadingTest : public HeadingTest, public ::testing::WithParamInterface<TexCase> {};
 
@@ -177,7 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "\\subsection*{Hidden}", "\\label{Hidden}", "\\pdfdest num 3 fitbh",
                  "\\pdfoutline goto num 3 count 0 {Hidden}", "", "\\subsection{Setup}",
                  "\\label{Setup}", "\\pdfdest num 4 fitbh",
-                 "\\pdfoutline goto num 4 count 0 {Setup}"}}));
+                 "\\pdfoutline goto num 4 count 0 {Setup}"}}),
+    [](const ::testing::TestParamInfo<TexCase>& info) {
+        return std::string(kiv::format_keyword(info.param.format));
+    });
 
 TEST_F(HeadingTest, StyleBookMovesLatexAndLyxLevelsUp) {
     kiv::switches.use_style_book = true;

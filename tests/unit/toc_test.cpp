@@ -145,6 +145,10 @@ TEST_F(NodeTableTest, NumbersLinksAndChildren) {
     EXPECT_TRUE(t.has_subsubsubnodes);
     EXPECT_TRUE(t.main_has_nodes);
     EXPECT_FALSE(t.appendix_has_nodes);
+
+    toc::log_node_statistics();
+    EXPECT_EQ(log_text(), "Nodes:          3\nSubnodes:       2\nSubsubnodes:    3\n"
+                          "Subsubsubnodes: 1\n");
 }
 
 TEST_F(NodeTableTest, NumberStringsOfMainPartAndAppendix) {
