@@ -15,7 +15,7 @@
 
 namespace {
 
-struct NodeSpec {
+struct NodeCmd {
     int level;
     const char* title;
     bool invisible = false;
@@ -42,16 +42,16 @@ protected:
         kiv::clear_words();
         kiv::add_words(line);
     }
-    static bool add(const NodeSpec& n) {
+    static bool add(const NodeCmd& n) {
         set_line(std::string("!node ") + n.title);
         return toc::add_node(n.level, n.popup, n.invisible);
     }
-    static void walk(const NodeSpec& n) {
+    static void walk(const NodeCmd& n) {
         set_line(std::string("!node ") + n.title);
         toc::cmd_node(n.level, n.popup, n.invisible);
     }
     // Pass 1 over the nodes, then pass 2, collecting the number strings.
-    static std::vector<std::string> number_strings(const std::vector<NodeSpec>& nodes,
+    static std::vector<std::string> number_strings(const std::vector<NodeCmd>& nodes,
                                                    int appendix_from = 0) {
         for (size_t i = 0; i < nodes.size(); ++i) {
             if (appendix_from > 0 && static_cast<int>(i) + 1 == appendix_from)
@@ -60,7 +60,7 @@ protected:
         }
         toc::begin_pass2();
         std::vector<std::string> out;
-        for (const NodeSpec& n : nodes) {
+        for (const NodeCmd& n : nodes) {
             walk(n);
             out.push_back(toc::node_table.current_number);
         }
@@ -92,11 +92,11 @@ TEST_F(NodeTableTest, RootEntryAfterReset) {
 }
 
 TEST_F(NodeTableTest, NumbersLinksAndChildren) {
-    const std::vector<NodeSpec> doc = {
+    const std::vector<NodeCmd> doc = {
         {1, "A"},         {2, "A.a"},       {3, "A.a.1"}, {3, "hidden", true}, {3, "A.a.2"},
         {4, "A.a.2.1"},   {1, "B", true},   {1, "C"},     {2, "C.a"},
     };
-    for (const NodeSpec& n : doc) ASSERT_TRUE(add(n));
+    for (const NodeCmd& n : doc) ASSERT_TRUE(add(n));
     ASSERT_EQ(toc::node_count(), 9);
 
     struct Want {
@@ -152,7 +152,7 @@ TEST_F(NodeTableTest, NumbersLinksAndChildren) {
 }
 
 TEST_F(NodeTableTest, NumberStringsOfMainPartAndAppendix) {
-    const std::vector<NodeSpec> doc = {
+    const std::vector<NodeCmd> doc = {
         {1, "A"}, {1, "B", true}, {1, "C"}, {2, "C.1"}, {3, "x"}, {3, "y", true}, {3, "z"},
         {1, "App"}, {2, "s1"}, {3, "x"}, {3, "y", true}, {3, "z"},
     };
@@ -171,7 +171,7 @@ TEST_F(NodeTableTest, OffsetsApplyToTheMainPartAndDeeperAppendixLevels) {
     kiv::settings.subtoc_offset = 1;
     kiv::settings.subsubtoc_offset = 2;
     kiv::settings.subsubsubtoc_offset = 3;
-    const std::vector<NodeSpec> doc = {{1, "A"}, {2, "a"}, {3, "b"}, {4, "c"},
+    const std::vector<NodeCmd> doc = {{1, "A"}, {2, "a"}, {3, "b"}, {4, "c"},
                                        {1, "App"}, {2, "a"}, {3, "b"}, {4, "c"}};
     const std::vector<std::string> want = {"5 ", "5.2 ", "5.2.3 ", "5.2.3.4 ",
                                            "A ", "A.2 ", "A.2.3 ", "A.2.3.4 "};
@@ -179,7 +179,7 @@ TEST_F(NodeTableTest, OffsetsApplyToTheMainPartAndDeeperAppendixLevels) {
 }
 
 TEST_F(NodeTableTest, AppendixLettersHaveNoBound) {
-    std::vector<NodeSpec> doc(27, NodeSpec{1, "Chapter"});
+    std::vector<NodeCmd> doc(27, NodeCmd{1, "Chapter"});
     std::vector<std::string> got = number_strings(doc, 1);
     EXPECT_EQ(got[0], "A ");
     EXPECT_EQ(got[25], "Z ");
@@ -188,13 +188,13 @@ TEST_F(NodeTableTest, AppendixLettersHaveNoBound) {
 
 TEST_F(NodeTableTest, NoNumbersEmptiesEveryNumberString) {
     kiv::switches.no_numbers = true;
-    const std::vector<NodeSpec> doc = {{1, "A"}, {2, "B"}};
+    const std::vector<NodeCmd> doc = {{1, "A"}, {2, "B"}};
     EXPECT_EQ(number_strings(doc), (std::vector<std::string>{"", ""}));
 }
 
 TEST_F(NodeTableTest, StarredNodesAreVisibleInInfo) {
     kiv::options.format = kiv::Format::info;
-    const std::vector<NodeSpec> doc = {{1, "A", true, true}, {1, "B", true}};
+    const std::vector<NodeCmd> doc = {{1, "A", true, true}, {1, "B", true}};
     EXPECT_EQ(number_strings(doc), (std::vector<std::string>{"1 ", "2 "}));
     EXPECT_FALSE(toc::node(1).invisible);
     EXPECT_TRUE(toc::label(toc::node(1).label_number).is_popup);
@@ -202,7 +202,7 @@ TEST_F(NodeTableTest, StarredNodesAreVisibleInInfo) {
 
 TEST_F(NodeTableTest, StructureGapsAreFatalAndCreateNothing) {
     struct Case {
-        std::vector<NodeSpec> before;
+        std::vector<NodeCmd> before;
         int level;
         const char* message;
     };
@@ -216,7 +216,7 @@ TEST_F(NodeTableTest, StructureGapsAreFatalAndCreateNothing) {
         SCOPED_TRACE(c.message);
         TearDown();
         SetUp();
-        for (const NodeSpec& n : c.before) ASSERT_TRUE(add(n));
+        for (const NodeCmd& n : c.before) ASSERT_TRUE(add(n));
         int count = toc::node_count();
         EXPECT_FALSE(add({c.level, "Gap"}));
         EXPECT_EQ(toc::node_count(), count);
@@ -362,7 +362,7 @@ TEST_F(NodeTableTest, EndNodeWithoutBeginNodeChangesNothing) {
 TEST_F(NodeTableTest, MergedHtmlPagesAreSkippedByTheNeighbours) {
     kiv::options.format = kiv::Format::html;
     kiv::settings.html_merge[2] = kiv::settings.html_merge[3] = kiv::settings.html_merge[4] = true;
-    for (NodeSpec n : {NodeSpec{1, "A"}, {2, "a"}, {2, "b"}, {1, "B"}}) ASSERT_TRUE(add(n));
+    for (NodeCmd n : {NodeCmd{1, "A"}, {2, "a"}, {2, "b"}, {1, "B"}}) ASSERT_TRUE(add(n));
     EXPECT_EQ(toc::node(2).prev_node, 1);
     EXPECT_EQ(toc::node(3).prev_node, 1);
     EXPECT_EQ(toc::node(4).prev_node, 1);
@@ -374,7 +374,7 @@ TEST_F(NodeTableTest, MergedHtmlPagesAreSkippedByTheNeighbours) {
     SetUp();
     kiv::options.format = kiv::Format::hh;
     kiv::settings.html_merge[2] = true;
-    for (NodeSpec n : {NodeSpec{1, "A"}, {2, "a"}, {1, "B"}}) ASSERT_TRUE(add(n));
+    for (NodeCmd n : {NodeCmd{1, "A"}, {2, "a"}, {1, "B"}}) ASSERT_TRUE(add(n));
     EXPECT_EQ(toc::node(3).prev_node, 2);
     EXPECT_EQ(toc::node(1).next_node, 2);
 }
