@@ -82,6 +82,12 @@ void TextReader::close() {
     fp_ = nullptr;
 }
 
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 bool readable_file(const std::string& name) {
     TextReader r;
     return r.open(name);

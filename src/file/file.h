@@ -42,6 +42,9 @@ private:
     std::FILE* fp_ = nullptr;
 };
 
+// True when both names exist and name the same file.
+bool same_file(const std::string& a, const std::string& b);
+
 // True when the name can be opened for reading as a regular file.
 bool readable_file(const std::string& name);
 

@@ -1,34 +1,379 @@
-// Placeholder until the reader lands: no lines are read.
+// Reading a source file and its include files for pass 1, pass 2 and the collect pass, with
+// the line pipeline of each pass.
 #include "kiv/reader.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "cli/console.h"
 #include "file/file.h"
+#include "kiv/commands.h"
+#include "kiv/output.h"
+#include "kiv/paragraph.h"
+#include "kiv/pass1.h"
+#include "kiv/textchain.h"
+#include "kiv/words.h"
+#include "msg/msg.h"
+#include "str/str.h"
 
 namespace kiv {
 
-bool read_source(const std::string&) { return true; }
+ReaderState reader_state;
+
+// ---- Hooks -------------------------------------------------------------------------------
+// The reader calls these where the block, macro and quote modules plug in. Until they land,
+// no line is a block marker or a raw command, and names and lines stay unchanged.
+
+void raw_line_hook(std::string&) {}
+void block_markers_hook(std::string&, Pass) {}
+void block_line_hook(std::string&) {}
+void block_begin_output_hook(BlockMode) {}
+void block_end_output_hook(BlockMode) {}
+void expand_include_name_hook(std::string&) {}
+void expand_definitions_hook(std::string&) {}
+void quote_reset_hook() {}
+void quote_balance_check_hook() {}
+
+void tree_line_hook(int depth, const std::string& name) {
+    if (!run.tree.open) return;
+    std::string text;
+    text.reserve(static_cast<size_t>(depth) * 5 + name.size() + 1);
+    for (int i = 0; i < depth; ++i) text += "|----";
+    text += name;
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), run.tree.stream());
+    run.tree.written = true;
+}
+
+void project_infile_hook(int depth, const std::string& name) {
+    if (!run.project.open) return;
+    std::fprintf(run.project.stream(), "infile\t%d\t%s\n", depth, name.c_str());
+    run.project.written = true;
+}
+
+// ---- Names -------------------------------------------------------------------------------
+
+namespace {
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+// The folder of the main source, with its trailing "/", which every relative name is taken
+// against. There are no drive letters here: "c:doc.ki" is a name in the current folder.
+std::string main_source_folder() {
+    std::string main = run.source.full;
+    file::path_to_native(main);
+    size_t slash = main.rfind('/');
+    return slash == std::string::npos ? std::string() : main.substr(0, slash + 1);
+}
+
+bool has_suffix(const std::string& native_name) {
+    return !file::fsplit(native_name).suffix.empty();
+}
+
+}  // namespace
 
 std::string resolve_source_name(const std::string& name, const std::string& default_suffix) {
     std::string n = name;
     file::path_to_native(n);
-    file::PathParts p = file::fsplit(n);
-    if (p.suffix.empty()) p.suffix = default_suffix;
-    return p.joined();
+    std::string out;
+    if (n.empty() || n[0] != '/') out = main_source_folder();
+    out += n;
+    if (!has_suffix(n)) out += default_suffix;
+    return out;
 }
 
 std::string resolve_main_source_name(const std::string& name) {
-    return resolve_source_name(name, ".ki");
+    std::string n = name;
+    file::path_to_native(n);
+    if (!has_suffix(n)) n += ".ki";
+    return n;
 }
 
-std::string_view current_file_name() { return ""; }
-unsigned current_line_number() { return 0; }
-void reset_conditionals() {}
-bool conditionals_open() { return false; }
-std::string innermost_conditional_file() { return ""; }
-unsigned innermost_conditional_line() { return 0; }
-void reset_reader() {}
+// ---- The file stack ----------------------------------------------------------------------
 
-}  // namespace kiv
+std::string_view current_file_name() {
+    return reader_state.files.empty() ? std::string_view() : reader_state.files.back().name;
+}
 
-namespace kiv {
-bool handle_include_command() { return false; }
+unsigned current_line_number() {
+    return reader_state.files.empty() ? 0 : reader_state.files.back().line;
+}
+
+namespace {
+
+void set_file_id(OpenFile& f) {
+    struct stat st;
+    if (::stat(f.name.c_str(), &st) == 0) {
+        f.dev = st.st_dev;
+        f.ino = st.st_ino;
+        f.id_known = true;
+    }
+}
+
+bool already_open(const OpenFile& f) {
+    for (const OpenFile& o : reader_state.files) {
+        if (o.name == f.name) return true;
+        if (f.id_known && o.id_known && f.dev == o.dev && f.ino == o.ino) return true;
+    }
+    return false;
+}
+
+bool reading_stops() { return run.interruption || run.stop || run.fatal; }
+
+// Pass 1 sees only command lines outside suppressed parts and outside blocks.
+void pass1_pipeline(std::string& line) {
+    if (!line.empty() && line[0] == '#') return;
+    convert_input(line);
+    if (!line.empty() && line[0] == '#') return;
+    PassState& ps = pass_state(Pass::pass1);
+    if (!line.empty() && ps.block_mode == BlockMode::none) check_conditional(line, Pass::pass1);
+    if (!line.empty() && !ps.ignoring) block_markers_hook(line, Pass::pass1);
+    if (line.empty() || ps.ignoring || ps.block_mode != BlockMode::none) return;
+    str::trim(line);
+    if (!line.empty() && line[0] == '!' && (line.size() < 2 || line[1] != '/')) pass1_line(line);
+}
+
+void pass2_pipeline(std::string& line) {
+    PassState& ps = pass_state(Pass::pass2);
+    if (!line.empty() && line[0] != '#') convert_input(line);
+    if (ps.block_mode == BlockMode::none && !ps.ignoring) raw_line_hook(line);
+    bool comment = !line.empty() && line[0] == '#';
+    if (!comment) {
+        if (!line.empty() && ps.block_mode == BlockMode::none) {
+            check_conditional(line, Pass::pass2);
+            comment = !line.empty() && line[0] == '#';
+        }
+        if (!comment && !ps.ignoring) block_markers_hook(line, Pass::pass2);
+    }
+    if (ps.ignoring) return;
+    if (ps.block_mode != BlockMode::none) {
+        // The consumed begin marker is not block content.
+        if (!ps.block_begins) block_line_hook(line);
+        ps.block_begins = false;
+        return;
+    }
+    ps.block_begins = false;
+    if (line.empty()) {
+        end_paragraph(true);
+        return;
+    }
+    if (line[0] == '#') return;
+    text_chain_pass2(line);
+    dispatch_line(line);
+}
+
+}  // namespace
+
+bool read_source(const std::string& name) {
+    ReaderState& r = reader_state;
+    if (file_depth() >= kMaxOpenFiles) {
+        msg::msg_error("too many files opened");
+        return false;
+    }
+    const Pass pass = run.pass;
+    std::string opened =
+        r.files.empty() ? resolve_main_source_name(name) : resolve_source_name(name, ".ki");
+    file::TextReader in;
+    if (!in.open(opened)) {
+        int first_errno = errno;
+        std::string as_written = name;
+        file::path_to_native(as_written);
+        if (!in.open(as_written)) {
+            run.error = true;
+            if (pass != Pass::pass1) {
+                errno = first_errno;
+                std::string sys = file::system_error_text();
+                msg::msg_error("couldn't open <%s>: %s", opened.c_str(), sys.c_str());
+            }
+            return false;
+        }
+        opened = as_written;
+    }
+    OpenFile top{opened, 0};
+    set_file_id(top);
+    if (pass == Pass::pass1 && already_open(top)) {
+        msg::msg_fatal("%s", "Recursive include detected");
+        return false;
+    }
+
+    if (pass == Pass::pass2) {
+        int percent = run.lines_pass1 > 0
+                          ? static_cast<int>(run.lines_pass2 * 100 / run.lines_pass1)
+                          : 0;
+        cli::show_percent(percent);
+        if (options.verbose) cli::show_file(opened);
+    } else if (pass == Pass::collect && options.verbose) {
+        cli::show_reading(opened);
+    }
+
+    r.files.push_back(std::move(top));
+    const size_t level = r.files.size() - 1;
+    if (pass != Pass::pass1) tree_line_hook(static_cast<int>(level), opened);
+    if (pass == Pass::pass2) project_infile_hook(static_cast<int>(level), opened);
+
+    std::string line;
+    line.reserve(kMaxLineLength + 1);
+    while (!reading_stops() && in.getline(line, kMaxLineLength)) {
+        ++r.files[level].line;
+        if (pass == Pass::pass1) ++run.lines_pass1;
+        if (pass == Pass::pass2) ++run.lines_pass2;
+        str::trim_trailing_controls(line);
+        switch (pass) {
+        case Pass::pass1: pass1_pipeline(line); break;
+        case Pass::pass2: pass2_pipeline(line); break;
+        case Pass::collect: collect_line(line); break;
+        }
+    }
+
+    if (pass == Pass::pass2) {
+        end_paragraph(true);
+        quote_balance_check_hook();
+    } else if (pass == Pass::pass1) {
+        clear_words();
+    }
+    r.files.pop_back();
+    return !run.fatal;
+}
+
+// ---- Include commands --------------------------------------------------------------------
+
+namespace {
+
+enum IncludeCommand { kInclude, kInput, kRinclude, kVinclude, kPinclude, kSinclude, kCinclude,
+                      kLdinclude };
+
+constexpr std::string_view kIncludeCommands[] = {
+    "!include", "!input", "!rinclude", "!vinclude", "!pinclude", "!sinclude", "!cinclude",
+    "!ldinclude",
+};
+
+// The block a block include puts around its file.
+BlockMode include_block(int cmd) {
+    switch (cmd) {
+    case kRinclude: return BlockMode::raw;
+    case kVinclude: return BlockMode::verbatim;
+    case kPinclude: return BlockMode::preformatted;
+    case kSinclude: return BlockMode::sourcecode;
+    case kCinclude: return BlockMode::comment;
+    case kLdinclude: return BlockMode::linedraw;
+    default: return BlockMode::none;
+    }
+}
+
+// The marker lines the collect pass writes around a block include.
+std::string_view collect_begin_marker(int cmd) {
+    switch (cmd) {
+    case kRinclude: return "!begin_raw";
+    case kVinclude: case kPinclude: return "!begin_verbatim";
+    case kSinclude: return "!begin_sourcecode";
+    case kCinclude: return "!begin_comment";
+    case kLdinclude: return "!begin_linedraw";
+    default: return "";
+    }
+}
+
+std::string_view collect_end_marker(int cmd) {
+    switch (cmd) {
+    case kRinclude: return "!end_raw";
+    case kVinclude: case kPinclude: return "!end_verbatim";
+    case kSinclude: return "!end_sourcecode";
+    case kCinclude: return "!end_comment";
+    case kLdinclude: return "!end_linedraw";
+    default: return "";
+    }
+}
+
+// The include's file name: word 1, or all words after the command when word 1 begins with a
+// double quote, without its first and last double quote.
+std::string include_argument() {
+    const std::vector<std::string>& w = word_list.words;
+    if (w.size() < 2) return "";
+    if (w[1].empty() || w[1][0] != '"') return w[1];
+    std::string arg = parameters();
+    arg.erase(0, 1);
+    size_t last = arg.rfind('"');
+    if (last != std::string::npos) arg.erase(last, 1);
+    return arg;
+}
+
+// !input: the name behind the value of KIVINPUTPATH; false when that is not set. An empty
+// value counts as not set: it would otherwise turn every name into one in the root folder.
+bool input_path_name(std::string& name) {
+    const char* path = std::getenv("KIVINPUTPATH");
+    if (!path || !*path) return false;
+    std::string full = path;
+    if (!is_separator(full.back())) full += '/';
+    full += name;
+    file::path_to_native(full);
+    name = std::move(full);
+    return true;
+}
+
+// Reads the file inside a block of the pass; the collect pass also writes the markers.
+void read_as_block(int cmd, const std::string& name) {
+    PassState& ps = current_pass_state();
+    BlockMode mode = include_block(cmd);
+    if (run.pass == Pass::collect) {
+        out_line(collect_begin_marker(cmd));
+        ps.block_mode = mode;
+        read_source(name);
+        ps.block_mode = BlockMode::none;
+        out_line(collect_end_marker(cmd));
+        return;
+    }
+    if (run.pass == Pass::pass2) block_begin_output_hook(mode);
+    ps.block_mode = mode;
+    ps.block_begins = false;
+    read_source(name);
+    ps.block_mode = BlockMode::none;
+    ps.block_begins = false;
+    if (run.pass == Pass::pass2) block_end_output_hook(mode);
+}
+
+}  // namespace
+
+int include_command_index(std::string_view word) {
+    for (size_t i = 0; i < std::size(kIncludeCommands); ++i)
+        if (word == kIncludeCommands[i]) return static_cast<int>(i);
+    return -1;
+}
+
+bool handle_include_command() {
+    if (word_list.words.empty()) return false;
+    int cmd = include_command_index(word_list.words[0]);
+    if (cmd < 0) return false;
+    std::string name = include_argument();
+    clear_words();
+    if (name.empty()) return true;
+    expand_include_name_hook(name);
+
+    const Pass pass = run.pass;
+    switch (cmd) {
+    case kInclude:
+        quote_reset_hook();
+        read_source(name);
+        break;
+    case kInput:
+        if (!input_path_name(name)) {
+            if (pass != Pass::pass1) msg::msg_error("$KIVINPUTPATH not set!");
+            break;
+        }
+        read_source(name);
+        break;
+    case kRinclude:
+        read_as_block(cmd, name);
+        break;
+    default:
+        // The other block includes are not read by pass 1.
+        if (pass != Pass::pass1) read_as_block(cmd, name);
+        break;
+    }
+    return true;
+}
+
+void reset_reader() { reader_state = ReaderState{}; }
+
 }  // namespace kiv

@@ -5,14 +5,68 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "kiv/state.h"
 
 namespace kiv {
+
+// The verbatim-like block a pass is in (0 outside blocks).
+enum class BlockMode : int {
+    none = 0,
+    verbatim,
+    raw,
+    table,
+    sourcecode,
+    comment,
+    linedraw,
+    preformatted,
+};
+
+// Per-pass reading state.
+struct PassState {
+    bool ignoring = false;  // a conditional level suppresses the lines
+    BlockMode block_mode = BlockMode::none;
+    bool block_begins = false;  // a begin marker was consumed on the current line
+};
+
+constexpr size_t kMaxLineLength = 4091;  // longer physical lines arrive as several lines
+constexpr int kMaxOpenFiles = 16;
+constexpr int kMaxConditionals = 32;
+
+struct OpenFile {
+    std::string name;  // as opened
+    unsigned line = 0;
+    // The file's identity, so that the same file reached under another spelling ("./a.ki"
+    // and "a.ki") counts as open for the recursion test.
+    unsigned long long dev = 0, ino = 0;
+    bool id_known = false;
+};
+
+struct ConditionalLevel {
+    bool ignore = false;  // the lines of this level are suppressed
+    std::string file;
+    unsigned line = 0;
+};
+
+struct ReaderState {
+    std::vector<OpenFile> files;  // the file stack; the back is the current file
+    std::vector<ConditionalLevel> conditionals;
+    // Levels opened beyond kMaxConditionals: refused, their lines suppressed up to the
+    // matching !endif, which closes them without touching the recorded levels.
+    int refused_conditionals = 0;
+    PassState passes[3];  // indexed by Pass
+};
+extern ReaderState reader_state;
+
+inline PassState& pass_state(Pass p) { return reader_state.passes[static_cast<int>(p)]; }
+inline PassState& current_pass_state() { return pass_state(run.pass); }
 
 // Reads the file for the current pass (run.pass). True when read without a fatal error.
 bool read_source(const std::string& name);
 
 // The name to open for a source or include name: relative names are taken against the main
-// source file's folder, and ".ki" is added when there is no suffix.
+// source file's folder (run.source), and ".ki" is added when there is no suffix.
 std::string resolve_source_name(const std::string& name, const std::string& default_suffix);
 // The main source as named on the command line, with only the default suffix added.
 std::string resolve_main_source_name(const std::string& name);
@@ -20,7 +74,11 @@ std::string resolve_main_source_name(const std::string& name);
 // The top of the file stack: the location of messages ("" and 0 when no file is open).
 std::string_view current_file_name();
 unsigned current_line_number();
+inline int file_depth() { return static_cast<int>(reader_state.files.size()); }
 
+// Consumes (empties) a conditional line and updates the ignoring flag of the pass; a line
+// without a conditional keyword stays as it is.
+void check_conditional(std::string& line, Pass pass);
 void reset_conditionals();
 bool conditionals_open();
 // File name and line of the innermost open conditional level.
@@ -29,11 +87,39 @@ unsigned innermost_conditional_line();
 
 void reset_reader();
 
-}  // namespace kiv
-
-namespace kiv {
 // Carries out the include command in word 0 of the word list (!include, !input, !rinclude,
 // !vinclude, !pinclude, !sinclude, !cinclude, !ldinclude) for the current pass. False when
 // word 0 is not an include command.
 bool handle_include_command();
+// The include command a word names, or -1.
+int include_command_index(std::string_view word);
+
+// The collect pass: one line of a file read for the kiv format.
+void collect_line(std::string& line);
+
+// Hooks where the block, macro, quote and auxiliary-file modules plug into the reader. Each
+// does the least that keeps the reader working until its module lands.
+
+// The one-line !raw command (pass 2, outside blocks); empties the line when it was one.
+void raw_line_hook(std::string& line);
+// Block markers: opens or closes a block of the pass and empties a marker line. Sets
+// block_begins of the pass when a begin marker was consumed.
+void block_markers_hook(std::string& line, Pass pass);
+// A pass-2 line inside the open block.
+void block_line_hook(std::string& line);
+// The begin and end output of a block around a pass-2 block include.
+void block_begin_output_hook(BlockMode mode);
+void block_end_output_hook(BlockMode mode);
+// Macros in an include name.
+void expand_include_name_hook(std::string& name);
+// Definitions in a line of the collect pass (called only for lines that hold "(!").
+void expand_definitions_hook(std::string& line);
+// Quote states set to "even" before !include reads its file.
+void quote_reset_hook();
+// The quote-balance check at the end of each pass-2 file (only when the log is on).
+void quote_balance_check_hook();
+// The tree file line (pass 2, collect pass) and the project file line (pass 2) of a file.
+void tree_line_hook(int depth, const std::string& name);
+void project_infile_hook(int depth, const std::string& name);
+
 }  // namespace kiv

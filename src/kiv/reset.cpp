@@ -13,6 +13,7 @@
 #include "kiv/words.h"
 #include "env/env.h"
 #include "msg/msg.h"
+#include "sty/sty.h"
 
 namespace kiv {
 
@@ -22,6 +23,7 @@ void reset_all() {
     reset_run_state();
     reset_settings();
     reset_lang();
+    sty::sty_reset();
     reset_reader();
     reset_words();
     reset_paragraph();

@@ -112,6 +112,25 @@ struct Settings {
     int drc_flags = 0;
     bool pdf_high_compression = false, pdf_medium_compression = false;
 
+    // Alignment codes of !image_alignment and !table_alignment: 0 centre, 1 left, 2 right.
+    int image_align = 1;
+    int table_align = 0;
+    // !html_switch_language: 0 German, 1 English, -1 none; the URL is html_switch_language.
+    int html_switch_language_code = -1;
+
+    // HTML layouts. Alignment codes as above; frame positions 0 left, 1 right, 2 top, 3 bottom.
+    std::string html_modern_width = "128";
+    int html_modern_alignment = 0;
+    std::string html_modern_backcolor, html_modern_backimage;
+    bool html_frames_noresize = false, html_frames_noborder = false,
+         html_frames_noscrolling = false;
+    std::string html_frames_width = "128", html_frames_height = "64";
+    int html_frames_position = 0;
+    int html_frames_alignment = 0;
+    std::string html_frames_backcolor, html_frames_textcolor, html_frames_linkcolor,
+        html_frames_alinkcolor, html_frames_vlinkcolor, html_frames_backimage;
+    int html_button_alignment = 0;
+
     // Usage flags of pass 1.
     bool title_page_used = false;
     bool toc_used = false;

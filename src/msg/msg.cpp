@@ -72,6 +72,12 @@ void located(Severity s, const char* fmt, va_list ap) {
     if (!suppressed(s)) {
         std::string text = str::vstrf(fmt, ap);
         std::string_view name = kiv::current_file_name();
+        if (name.empty()) {
+            // No source file is open (the run's own file checks): there is no location.
+            msg_log_line(str::strf("%s: %s", severity_word(s), text.c_str()));
+            count(s);
+            return;
+        }
         msg_log_line(str::strf("%s: %.*s %u: %s", severity_word(s), static_cast<int>(name.size()),
                                name.data(), kiv::current_line_number(), text.c_str()));
     }

@@ -540,3 +540,7 @@ void end_node() {
 void mark_toc_written() { node_table.toc_written = true; }
 
 }  // namespace toc
+
+namespace toc {
+NodeStatistics node_statistics() { return {}; }
+}  // namespace toc

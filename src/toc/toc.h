@@ -204,3 +204,11 @@ void man_page_footer();
 int man_page_header();
 
 }  // namespace toc
+
+namespace toc {
+// Node counts per level, for the log's information block.
+struct NodeStatistics {
+    int nodes = 0, subnodes = 0, subsubnodes = 0, subsubsubnodes = 0;
+};
+NodeStatistics node_statistics();
+}  // namespace toc

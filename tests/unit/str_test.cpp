@@ -1,5 +1,140 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "str/str.h"
 
-TEST(Str, Placeholder) { EXPECT_EQ(str::itoroman(1999), "mcmxcix"); }
+namespace {
+
+struct ReplaceCase {
+    const char* in;
+    const char* search;
+    const char* repl;
+    const char* want;
+    bool changed;
+};
+
+TEST(StrReplace, AllOnceLast) {
+    const ReplaceCase all[] = {
+        {"aaa", "a", "aa", "aaaaaa", true},       // inserted text is never searched again
+        {"aabb", "ab", "", "ab", true},           // the 'ab' joined across the deletion stays
+        {"abcabc", "b", "XY", "aXYcaXYc", true},  // longer replacement
+        {"abcabc", "bc", "Z", "aZaZ", true},      // shorter replacement
+        {"abc", "x", "y", "abc", false},
+        {"", "a", "b", "", false},
+        {"abc", "", "y", "abc", false},  // an empty search text changes nothing
+    };
+    for (const auto& c : all) {
+        std::string s = c.in;
+        EXPECT_EQ(str::replace_all(s, c.search, c.repl), c.changed) << c.in;
+        EXPECT_EQ(s, c.want) << c.in;
+    }
+    std::string s = "a-b-c";
+    EXPECT_TRUE(str::replace_once(s, "-", "+"));
+    EXPECT_EQ(s, "a+b-c");
+    s = "a-b-c";
+    EXPECT_TRUE(str::replace_last(s, "-", "+"));
+    EXPECT_EQ(s, "a-b+c");
+    s = "abc";
+    EXPECT_FALSE(str::replace_once(s, "", "x"));
+    EXPECT_EQ(s, "abc");
+}
+
+TEST(StrReplace, LengthVariantsRemoveTheGivenCount) {
+    std::string s = "x<b>y<b>z";
+    EXPECT_TRUE(str::replace_all_len(s, "<", 3, "*"));
+    EXPECT_EQ(s, "x*y*z");
+    s = "hello";
+    EXPECT_TRUE(str::delete_once(s, "l"));
+    EXPECT_EQ(s, "helo");
+    s = "hello";
+    EXPECT_TRUE(str::delete_last(s, "l"));
+    EXPECT_EQ(s, "helo");
+}
+
+TEST(StrReplace, ManyHitsOnALongLineStayCorrect) {
+    std::string s(100000, 'a');
+    EXPECT_TRUE(str::replace_all(s, "a", "bb"));
+    EXPECT_EQ(s.size(), 200000u);
+    EXPECT_EQ(s.find('a'), std::string::npos);
+}
+
+TEST(StrTrim, BlanksAndTabs) {
+    std::string s = " \t \t";
+    str::trim(s);
+    EXPECT_EQ(s, "");
+    s = "\t a b \t";
+    str::trim(s);
+    EXPECT_EQ(s, "a b");
+    s = "a \t ";
+    str::del_trailing_blanks(s);
+    EXPECT_EQ(s, "a \t");  // a trailing tab stays
+    s = "text \r\x01\t";
+    str::trim_trailing_controls(s);
+    EXPECT_EQ(s, "text");
+}
+
+TEST(StrBracket, Contents) {
+    size_t start = 0, end = 0;
+    EXPECT_EQ(str::bracket_contents("x]a[b]", start, end), 0u);  // "]" comes first
+    EXPECT_EQ(str::bracket_contents("[a[b]", start, end), 1u);
+    EXPECT_EQ(start, 3u);
+    EXPECT_EQ(end, 5u);
+    EXPECT_EQ(str::bracket_contents("no brackets", start, end), 0u);
+    EXPECT_EQ(str::bracket_contents("[html,tex] x", start, end), 8u);
+    EXPECT_EQ(start, 1u);
+}
+
+TEST(StrTabs, ToNextMultiple) {
+    std::string s = "ab\tc";
+    str::tabs_to_spaces(s, 8);
+    EXPECT_EQ(s, "ab      c");
+    s = "abcdefgh\tc";
+    str::tabs_to_spaces(s, 8);
+    EXPECT_EQ(s, "abcdefgh        c");  // already at a multiple: eight blanks
+    s = "a\tb";
+    str::tabs_to_spaces(s, 0);
+    EXPECT_EQ(s, "a\tb");
+    s = std::string(2000, '\t');
+    str::tabs_to_spaces(s, 8);
+    EXPECT_EQ(s.size(), 1023u);
+}
+
+TEST(StrRoman, Numerals) {
+    const std::pair<int, const char*> cases[] = {
+        {0, ""}, {-3, ""}, {1, "i"}, {4, "iv"}, {9, "ix"}, {14, "xiv"}, {40, "xl"},
+        {90, "xc"}, {400, "cd"}, {1999, "mcmxcix"}, {4000, "mmmm"}, {3888, "mmmdccclxxxviii"},
+    };
+    for (const auto& [n, want] : cases) EXPECT_EQ(str::itoroman(n), want) << n;
+    std::string up = str::itoroman(1999);
+    str::string_upper(up);
+    EXPECT_EQ(up, "MCMXCIX");
+}
+
+TEST(StrCase, OnlyAsciiLettersFold) {
+    std::string s = "Ab\x84Z";
+    str::string_lower(s);
+    EXPECT_EQ(s, "ab\x84z");
+    str::string_upper(s);
+    EXPECT_EQ(s, "AB\x84Z");
+    str::string_reverse(s);
+    EXPECT_EQ(s, "Z\x84" "BA");
+    EXPECT_EQ(str::find_8bit("abc\x84"), 3u);
+    EXPECT_EQ(str::find_8bit("abc"), std::string::npos);
+}
+
+TEST(StrNumbers, DecimalFromTheStart) {
+    EXPECT_EQ(str::to_int("12"), 12);
+    EXPECT_EQ(str::to_int("-1"), -1);
+    EXPECT_EQ(str::to_int("abc"), 0);
+    EXPECT_EQ(str::to_int("7px"), 7);
+    EXPECT_EQ(str::to_int("99999999999999"), 2147483647);
+}
+
+TEST(StrFormat, LongTextsAreNotCut) {
+    std::string long_text(5000, 'x');
+    EXPECT_EQ(str::strf("<%s>", long_text.c_str()).size(), 5002u);
+    EXPECT_EQ(str::strf("Warnings: %d", 3), "Warnings: 3");
+}
+
+}  // namespace

@@ -1,0 +1,402 @@
+// The conversion run and the collect run: the order of everything a run does.
+#include "kiv/run.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/console.h"
+#include "env/env.h"
+#include "file/file.h"
+#include "kiv/lang.h"
+#include "kiv/output.h"
+#include "kiv/paragraph.h"
+#include "kiv/reader.h"
+#include "kiv/reset.h"
+#include "kiv/settings.h"
+#include "kiv/state.h"
+#include "kiv/words.h"
+#include "msg/msg.h"
+#include "str/str.h"
+#include "sty/sty.h"
+#include "toc/toc.h"
+
+namespace kiv {
+
+namespace {
+
+struct WrittenFiles {
+    std::vector<std::pair<Written, std::string>> files;
+};
+WrittenFiles written_files;
+
+std::string clock_text() { return clock_now(); }
+
+// The resets at the start of a run. Symbols set on the command line (-D) survive them.
+void reset_for_run() {
+    msg::msg_reset();
+    env::env_reset();
+    reset_words();
+    reset_paragraph();
+    reset_output();
+    sty::sty_reset();
+    toc::reset_nodes();
+    written_files = WrittenFiles{};
+}
+
+// Settings each format forces on, over the source's switches.
+void apply_forced_settings() {
+    switch (options.format) {
+    case Format::nroff:
+        switches.no_umlaute = true;
+        switches.no_numbers = true;
+        break;
+    case Format::info:
+        switches.no_umlaute = true;
+        switches.use_auto_subtocs = switches.use_auto_subsubtocs =
+            switches.use_auto_subsubsubtocs = true;
+        switches.subtocs_depth = switches.subsubtocs_depth = switches.subsubsubtocs_depth = 1;
+        switches.no_numbers = true;
+        break;
+    case Format::hh:
+        switches.no_headlines = true;
+        switches.no_bottomlines = true;
+        switches.no_footers = true;
+        break;
+    case Format::pdf:
+        settings.tex_2e = true;
+        settings.tex_flavour = 4;
+        break;
+    default:
+        break;
+    }
+    switch (options.format) {
+    case Format::src:
+        settings.comment_start = "/*";
+        settings.comment_end = "*/";
+        break;
+    case Format::pas:
+        settings.comment_start = "(*";
+        settings.comment_end = "*)";
+        break;
+    default:
+        settings.comment_start.clear();
+        settings.comment_end.clear();
+        break;
+    }
+}
+
+void clear_run_flags() {
+    run.error = run.fatal = run.interruption = run.stop = false;
+    run.document_body = false;
+    run.output_open = false;
+    run.pass = Pass::pass1;
+    run.lines_pass1 = run.lines_pass2 = 0;
+    output_state.lines = 0;
+    run.log = run.hyphen = run.tree = run.project = AuxStream{};
+}
+
+bool has_output_name() { return !options.output_name.empty(); }
+
+void close_stream(AuxStream& s) {
+    if (s.open && s.fp) std::fclose(s.fp);
+    s.fp = nullptr;
+    s.open = false;
+}
+
+void close_aux_files() {
+    if (run.log.open) msg::msg_set_log(nullptr);
+    close_stream(run.log);
+    close_stream(run.hyphen);
+    close_stream(run.tree);
+    close_stream(run.project);
+}
+
+// Creates an auxiliary file; on failure gives the error, sets the error flag, returns false.
+bool create_aux(AuxStream& s, const std::string& name, const char* error_fmt) {
+    s.fp = file::open_write_text(name);
+    if (!s.fp) {
+        msg::msg_open_error(error_fmt, name);
+        run.error = true;
+        return false;
+    }
+    s.open = true;
+    return true;
+}
+
+// Steps 4 to 10: source check, log, tree, project and output files. False ends the run.
+bool open_run_files(const std::string& source, bool collect) {
+    std::string resolved = resolve_main_source_name(source);
+    if (!file::readable_file(resolved)) {
+        msg::msg_open_error("couldn't open source file <%s>", resolved);
+        run.error = true;
+        return false;
+    }
+    if (!options.no_logfile && has_output_name()) {
+        if (!create_aux(run.log, run.aux.log, "couldn't open logfile <%s>")) return false;
+        msg::msg_set_log(run.log.fp);
+    }
+    if (options.tree && has_output_name() && !run.aux.tree.empty()) {
+        if (!create_aux(run.tree, run.aux.tree, "couldn't open treefile <%s>")) return false;
+    }
+    if (!collect && options.save_upr && has_output_name() && !run.aux.project.empty()) {
+        if (!create_aux(run.project, run.aux.project, "couldn't open project file <%s>"))
+            return false;
+        run.project.written = true;
+    }
+    if (!has_output_name()) return true;
+    if (options.output_name == "~" || options.output_name == "!") derive_destination();
+    if (options.test) return true;
+    // The same text, or another name of the very file being read: creating the output would
+    // wipe the source before it is read.
+    if (run.output.full == source || file::same_file(run.output.full, resolved)) {
+        msg::msg_error("source and destination file are equal: <%s>", run.output.full.c_str());
+        run.error = true;
+        close_aux_files();
+        return false;
+    }
+    run.out = file::open_write_text(run.output.full);
+    if (!run.out) {
+        msg::msg_open_error("couldn't open destination file <%s>", run.output.full);
+        run.error = true;
+        close_aux_files();
+        return false;
+    }
+    run.output_open = true;
+    return true;
+}
+
+void banner() {
+    cli::show_status("");
+    cli::show_status_and_log(str::strf("This is KIV Release %s Patchlevel %s for %s", "6", "13", "DOS"));
+    cli::show_status_and_log("Copyright (c) the kiv developers");
+    cli::show_status_and_log("");
+}
+
+// Step 12 and the settings between the passes that every pass starts from.
+void prepare_pass_state() {
+    run.stop = false;
+    run.document_body = false;
+    settings.input_charset = 1;
+}
+
+// Between the passes: the line buffer width and the paragraph width.
+void settle_widths() {
+    run.buffer_width = (is_markup(options.format) && switches.use_output_buffer) ? 3200 : 200;
+    int& w = settings.parwidth;
+    if (w == 0) w = run.buffer_width;
+    if (w < 20) w = 70;
+    if (options.format == Format::man || options.format == Format::tvh) w = 70;
+    if (w > run.buffer_width) w = run.buffer_width;
+}
+
+const char* written_kind_text(Written k) {
+    switch (k) {
+    case Written::gif: return "GIF";
+    case Written::bmp: return "BMP";
+    case Written::img: return "IMG";
+    case Written::pch_command: return "Pure C command file";
+    case Written::win_project: return "WinHelp project";
+    case Written::wh4_contents: return "WinHelp4 contents";
+    case Written::win_map: return "WinHelp map";
+    case Written::win_map_pas: return "WinHelp map for Pascal";
+    case Written::win_map_vb: return "WinHelp map for Visual Basic";
+    case Written::win_map_gfa: return "WinHelp map for GFA Basic";
+    case Written::hh_project: return "HTML Help project";
+    case Written::hh_contents: return "HTML Help contents";
+    case Written::hyphen: return "Hyphen file";
+    case Written::tree: return "Tree file";
+    case Written::project: return "Project file";
+    default: return "";
+    }
+}
+
+void information_block(bool collect) {
+    using msg::msg_log_line;
+    using msg::msg_log_printf;
+    if (run.finish_time.empty()) run.finish_time = clock_text();
+    msg::msg_log_begin_information();
+    msg_log_printf("source file: %s", options.source_name.c_str());
+    msg_log_line("");
+    msg_log_printf("Warnings:       %d", msg::msg_get_warnings());
+    msg_log_printf("Notes:          %d", msg::msg_get_notes());
+    msg_log_printf("Errors:         %d", msg::msg_get_errors());
+    msg_log_line("");
+    toc::NodeStatistics st = toc::node_statistics();
+    msg_log_printf("Nodes:          %d", st.nodes);
+    msg_log_printf("Subnodes:       %d", st.subnodes);
+    msg_log_printf("Subsubnodes:    %d", st.subsubnodes);
+    msg_log_printf("Subsubsubnodes: %d", st.subsubsubnodes);
+    msg_log_printf("Macros:         %d", 0);
+    msg_log_printf("Defines:        %d", 0);
+    msg_log_printf("Hyphens:        %d", 0);
+    msg_log_line("");
+    msg_log_printf("started:  %s", run.start_time.c_str());
+    msg_log_printf("finished: %s", run.finish_time.c_str());
+    msg_log_line("");
+    if (run.hyphen.written) record_written(Written::hyphen, run.aux.hyphen);
+    if (run.tree.open) record_written(Written::tree, run.aux.tree);
+    if (run.project.written && !collect) record_written(Written::project, run.aux.project);
+    for (int k = 0; k < static_cast<int>(Written::count); ++k) {
+        if (collect && static_cast<Written>(k) != Written::tree) continue;
+        for (const auto& [kind, name] : written_files.files)
+            if (static_cast<int>(kind) == k) msg::msg_log_written(written_kind_text(kind), name);
+    }
+    if (has_output_name()) {
+        if (run.interruption)
+            msg::msg_log_interruption();
+        else if (!options.test)
+            msg::msg_log_written("Output", run.output.full);
+    }
+    if (msg::msg_state.fatal) msg_log_line("KIV stopped because of fatal error(s)");
+}
+
+void console_summary(bool collect) {
+    bool show_output = collect ? !options.test : (!options.test && !msg::msg_state.fatal);
+    if (show_output) {
+        cli::show_status("");
+        cli::show_status("");
+        cli::show_status(str::strf("Output written to %s", run.output.full.c_str()));
+    }
+    cli::show_status("");
+    cli::show_status("");
+    if (msg::msg_get_warnings() > 0) cli::show_status(str::strf("Warnings: %d", msg::msg_get_warnings()));
+    if (msg::msg_get_notes() > 0) cli::show_status(str::strf("Notes:    %d", msg::msg_get_notes()));
+    if (msg::msg_get_errors() > 0) cli::show_status(str::strf("Errors:   %d", msg::msg_get_errors()));
+}
+
+void close_output() {
+    if (run.out) std::fclose(run.out);
+    run.out = nullptr;
+}
+
+// The closing steps of the output format, after pass 2, for an output file of its own.
+void closing_steps() {}
+
+// Ends the run: information block, summary, files closed, tables reset.
+bool finish_run(bool result, bool collect) {
+    if (!options.no_logfile) information_block(collect);
+    console_summary(collect);
+    std::fflush(stdout);
+    close_aux_files();
+    close_output();
+    bool error = run.error;
+    reset_all();
+    run.error = error;
+    return result;
+}
+
+}  // namespace
+
+void record_written(Written kind, const std::string& name) {
+    written_files.files.emplace_back(kind, name);
+}
+
+bool conversion_run(const std::string& source) {
+    reset_for_run();
+    run.start_time = clock_text();
+    sty::sty_init();
+    apply_forced_settings();
+    clear_run_flags();
+    if (!open_run_files(source, false)) return false;
+    FileRecord kept_output = run.output;
+
+    apply_forced_settings();
+    lang_state.code = 0;
+    set_language_strings();
+    set_dates();
+    prepare_pass_state();
+    banner();
+    msg::msg_log_begin_messages();
+    cli::show_status("Pass 1:");
+
+    std::string resolved = resolve_main_source_name(source);
+    reset_conditionals();
+    run.pass = Pass::pass1;
+    read_source(resolved);
+
+    bool result = false;
+    if (!msg::msg_state.fatal) {
+        set_dates();
+        settle_widths();
+        env::env_reset();
+        prepare_pass_state();
+        apply_forced_settings();
+        if (!run.interruption && conditionals_open()) {
+            msg::msg_error("'!endif' expected");
+            msg::msg_error("last '!if': <%s> line %d", innermost_conditional_file().c_str(),
+                           static_cast<int>(innermost_conditional_line()));
+            run.interruption = true;
+        }
+        if (!run.interruption) {
+            cli::show_status("Pass 2...");
+            reset_conditionals();
+            run.pass = Pass::pass2;
+            read_source(resolved);
+            if (!msg::msg_state.fatal) {
+                if (run.document_body && !run.end_document_seen)
+                    msg::msg_error("'%s' expected", "!end_document");
+                out_line("");
+                out_line("");
+                result = true;
+                if (run.output_open) closing_steps();
+                run.finish_time = clock_text();
+            }
+        }
+    }
+    if (is_html(options.format)) {
+        run.output = kept_output;
+        run.output.full = run.output.parts.joined();
+    }
+    return finish_run(result, false);
+}
+
+bool collect_run(const std::string& source) {
+    reset_for_run();
+    run.start_time = clock_text();
+    clear_run_flags();
+    if (!open_run_files(source, true)) return false;
+    lang_state.code = 0;
+    set_language_strings();
+    set_dates();
+    prepare_pass_state();
+    banner();
+    msg::msg_log_begin_messages();
+    cli::show_status("Pass 1...");
+    std::string resolved = resolve_main_source_name(source);
+    reset_conditionals();
+    run.pass = Pass::pass1;
+    read_source(resolved);
+    bool result = false;
+    if (!msg::msg_state.fatal) {
+        prepare_pass_state();
+        cli::show_status("kiv2kiv...");
+        reset_conditionals();
+        run.pass = Pass::collect;
+        result = read_source(resolved);
+        if (result) run.finish_time = clock_text();
+    }
+    return finish_run(result, true);
+}
+
+bool start_run() {
+    run.source.set(options.source_name);
+    if (options.output_name.empty()) {
+        options.no_logfile = true;
+        options.no_hypfile = true;
+    } else {
+        run.output.set(options.output_name);
+        if (run.output.parts.name == "!")
+            derive_destination();
+        else
+            derive_auxiliary_names();
+    }
+    if (options.format == Format::kiv)
+        collect_run(options.source_name);
+    else
+        conversion_run(options.source_name);
+    return !run.error;
+}
+
+}  // namespace kiv

@@ -1,0 +1,224 @@
+// The converters: style markers become the codes of the output format.
+#include <array>
+#include <vector>
+
+#include "kiv/format.h"
+#include "kiv/settings.h"
+#include "kiv/state.h"
+#include "sty/rewrite.h"
+#include "sty/sty.h"
+
+namespace sty {
+
+namespace {
+
+using kiv::Format;
+
+// The replacement of each style code (indexed by code); an empty entry removes the marker.
+using Row = std::array<std::string_view, 15>;
+
+// Builds a row from the codes in the order (!B) (!b) (!I) (!i) (!U) (!u) (!V) (!v) (!T) (!t)
+// (!N) (!n).
+constexpr Row row(std::string_view B, std::string_view b, std::string_view I,
+                  std::string_view i, std::string_view U, std::string_view u,
+                  std::string_view V, std::string_view v, std::string_view T,
+                  std::string_view t, std::string_view N, std::string_view n) {
+    Row r{};
+    r[bold_on] = B;
+    r[bold_off] = b;
+    r[italic_on] = I;
+    r[italic_off] = i;
+    r[underline_on] = U;
+    r[underline_off] = u;
+    r[verbatim_on] = V;
+    r[verbatim_off] = v;
+    r[typewriter_on] = T;
+    r[typewriter_off] = t;
+    r[footnote_on] = N;
+    r[footnote_off] = n;
+    return r;
+}
+
+// LaTeX's verbatim entries are filled in by the caller (they hold the \verb delimiter), and
+// so are the DRC colours.
+constexpr Row kAsc = row("*", "*", "/", "/", "_", "_", "", "", "", "", " (", ")");
+constexpr Row kGuide = row("@{B}", "@{b}", "@{I}", "@{i}", "@{U}", "@{u}", "", "", "", "", " (",
+                           ")");
+constexpr Row kTex = row("{\\bf ", "}", "{\\it ", "}", "\\underline{", "}", "", "", "{\\tt ", "}",
+                         "\\footnote{", "}");
+constexpr Row kTex2e = row("\\textbf{", "}", "\\textit{", "}", "", "", "", "", "\\texttt{", "}",
+                           "\\footnote{", "}");
+constexpr Row kRtf = row("{\\b ", "}", "{\\i ", "}", "{\\ul ", "}", "{\\f1 ", "}", "{\\f1 ", "}",
+                         "{\\chftn{\\footnote\\chftn{\\fs14  ", "}}}");
+constexpr Row kWin = row("{\\b ", "}", "{\\i ", "}", "{\\ul ", "}", "{\\f1\\fs20 ", "}",
+                         "{\\f1\\fs20 ", "}", " (", ")");
+constexpr Row kHtml = row("<b>", "</b>", "<i>", "</i>", "<u>", "</u>", "<tt>", "</tt>", "<tt>",
+                          "</tt>", " (", ")");
+constexpr Row kInfo = row("@strong{", "}", "@emph{", "}", "", "", "@code{", "}", "@code{", "}",
+                          " @footnote{", "};");
+constexpr Row kLdoc = row("<bf>", "</bf>", "<em>", "</em>", "", "", "<tt>", "</tt>", "<tt>",
+                          "</tt>", "<footnote>", "</footnote>");
+constexpr Row kLyx = row("\\series\x19" "bold\x19", "\\series\x19" "default\x19",
+                         "\\shape\x19" "italic\x19", "\\shape\x19" "default\x19",
+                         "\\bar\x19" "under\x19", "\\bar\x19" "default\x19",
+                         "\\family\x19" "typewriter\x19", "\\family\x19" "default\x19",
+                         "\\family\x19" "typewriter\x19", "\\family\x19" "default\x19",
+                         "\n\\begin_float\x19" "footnote\n\\layout\x19" "Standard\n\n",
+                         "\n\\end_float\n\\layout\x19" "Standard\n");
+constexpr Row kNroff = row("\n.B ", "\n", "\n.I ", "\n", "", "", "", "", "", "", " (", ")");
+constexpr Row kIpf = row(":hp2.", ":ehp2.", ":hp1.", ":ehp1.", ":hp5.", ":ehp5.", "", "", "", "",
+                         " (", ")");
+constexpr Row kDrc = row("", "\x03@", "", "\x03@", "", "\x03@", "", "", "", "", " (", ")");
+constexpr Row kPs = row(") kivshow Bon (", ") kivshow Boff (", ") kivshow Ion (",
+                        ") kivshow Ioff (", ") kivshow Uon (", ") kivshow Uoff (",
+                        ") kivshow Von (", ") kivshow Voff (", ") kivshow Von (",
+                        ") kivshow Voff (", " (", ")");
+constexpr Row kAmg = row("@{B}", "@{UB}", "@{I}", "@{UI}", "@{U}", "@{UU}", "", "", "", "", " (",
+                         ")");
+// pch, tvh, src, pas and every format without styles: only footnotes, as parentheses.
+constexpr Row kPlain = row("", "", "", "", "", "", "", "", "", "", " (", ")");
+
+bool tex_2e() { return kiv::settings.tex_2e || kiv::fmt() == Format::pdf; }
+
+// The literal row of a format (man has its own walk and is not here).
+Row literal_row(Format f) {
+    switch (f) {
+    case Format::asc: return kAsc;
+    case Format::stg: return kGuide;
+    case Format::tex: case Format::pdf: return tex_2e() ? kTex2e : kTex;
+    case Format::rtf: return kRtf;
+    case Format::win: case Format::wh4: case Format::aqv: return kWin;
+    case Format::html: case Format::hh: return kHtml;
+    case Format::info: return kInfo;
+    case Format::ldoc: return kLdoc;
+    case Format::lyx: return kLyx;
+    case Format::nroff: return kNroff;
+    case Format::ipf: return kIpf;
+    case Format::drc: return kDrc;
+    case Format::ps: return kPs;
+    case Format::amg: return kAmg;
+    default: return kPlain;
+    }
+}
+
+// Removes the ten bold, italic, underline, verbatim and typewriter entries (!no_effects).
+void drop_effects(Row& r) {
+    for (size_t code = 0; code < r.size(); ++code)
+        if (code != footnote_on && code != footnote_off) r[code] = {};
+}
+
+// One pass over the text: each style marker becomes its row entry.
+void apply_row(std::string& text, const Row& r) {
+    rewrite_markers(text, [&r](std::string& out, unsigned char code) { out += r[code]; });
+}
+
+// The row of a format with its run-time entries, then applied. `verb_on` lives here so the
+// row may point into it.
+void convert_with_row(std::string& text, Format f, bool effects) {
+    Row r = literal_row(f);
+    std::string verb_on;
+    if (kiv::is_tex(f)) {
+        verb_on = "\\verb";
+        verb_on += kiv::settings.tex_verb;
+        r[verbatim_on] = verb_on;
+        r[verbatim_off] = std::string_view(&kiv::settings.tex_verb, 1);
+    } else if (f == Format::drc) {
+        r[bold_on] = kiv::settings.drc_bcolor;
+        r[italic_on] = kiv::settings.drc_icolor;
+        r[underline_on] = kiv::settings.drc_ucolor;
+    }
+    if (!effects) drop_effects(r);
+    apply_row(text, r);
+}
+
+// man: bold text is overstruck (c BS c), underlined text gets an underscore under each
+// character (_ BS c), both together _ BS c BS c. A span takes effect when its closer is on
+// this line; it may have been opened on an earlier line. A span still open at the line end is
+// written plain. Only printable characters are overstruck; blanks and control bytes (internal
+// markers) are copied. Other markers are removed, footnotes become parentheses.
+void convert_man(std::string& text) {
+    struct Span {
+        size_t begin, end;
+    };
+    std::vector<Span> bold, under;
+    constexpr size_t none = std::string::npos;
+    size_t bold_from = sty_state.man_bold ? 0 : none;
+    size_t under_from = sty_state.man_underline ? 0 : none;
+
+    // First pass: the closed spans, as byte ranges of the text.
+    for (size_t pos = text.find(kMarkerPrefix); pos != std::string::npos;
+         pos = text.find(kMarkerPrefix, pos + 1)) {
+        switch (sty_marker_at(text, pos)) {
+        case bold_on: bold_from = pos + kMarkerLength; break;
+        case underline_on: under_from = pos + kMarkerLength; break;
+        case bold_off:
+            if (bold_from != none) bold.push_back({bold_from, pos});
+            bold_from = none;
+            break;
+        case underline_off:
+            if (under_from != none) under.push_back({under_from, pos});
+            under_from = none;
+            break;
+        default: break;
+        }
+    }
+    sty_state.man_bold = bold_from != none;
+    sty_state.man_underline = under_from != none;
+
+    std::string out;
+    out.reserve(text.size() * 3 + 16);
+    size_t bi = 0, ui = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        unsigned char code = sty_marker_at(text, pos);
+        if (code != 0) {
+            if (code == footnote_on)
+                out += " (";
+            else if (code == footnote_off)
+                out += ')';
+            pos += kMarkerLength;
+            continue;
+        }
+        while (bi < bold.size() && bold[bi].end <= pos) ++bi;
+        while (ui < under.size() && under[ui].end <= pos) ++ui;
+        bool b = bi < bold.size() && bold[bi].begin <= pos;
+        bool u = ui < under.size() && under[ui].begin <= pos;
+        unsigned char c = static_cast<unsigned char>(text[pos]);
+        if ((b || u) && c > ' ' && c != 0x7f) {
+            if (u) {
+                out += '_';
+                out += '\b';
+            }
+            out += text[pos];
+            if (b) {
+                out += '\b';
+                out += text[pos];
+            }
+        } else {
+            out += text[pos];
+        }
+        ++pos;
+    }
+    text.swap(out);
+}
+
+}  // namespace
+
+void sty_convert(std::string& text) {
+    if (text.find(kMarkerPrefix) == std::string::npos) return;
+    Format f = kiv::fmt();
+    if (f == Format::rtf) return sty_convert_rtf(text);
+    if (kiv::is_help_rtf(f)) return sty_convert_win(text);
+    bool effects = !kiv::switches.no_effects;
+    if (f == Format::man) {
+        if (!effects) sty_strip_markers(text);
+        convert_man(text);
+        return;
+    }
+    convert_with_row(text, f, effects);
+}
+
+void sty_convert_rtf(std::string& text) { apply_row(text, kRtf); }
+
+void sty_convert_win(std::string& text) { apply_row(text, kWin); }
+
+}  // namespace sty

@@ -1,0 +1,35 @@
+// Inside the sty module: the one-pass rewrite of the style markers of a text.
+#pragma once
+
+#include <string>
+
+#include "sty/sty.h"
+
+namespace sty {
+
+// Rebuilds the text in one pass: every style marker is handed to `repl(out, code)`, which
+// appends its replacement; all other bytes are copied.
+template <typename Repl>
+void rewrite_markers(std::string& text, Repl repl) {
+    size_t pos = text.find(kMarkerPrefix);
+    if (pos == std::string::npos) return;
+    std::string out;
+    out.reserve(text.size() + text.size() / 2 + 16);
+    out.append(text, 0, pos);
+    while (pos < text.size()) {
+        unsigned char code = sty_marker_at(text, pos);
+        if (code != 0) {
+            repl(out, code);
+            pos += kMarkerLength;
+        } else {
+            out.push_back(text[pos++]);  // a prefix that starts no style marker
+        }
+        size_t next = text.find(kMarkerPrefix, pos);
+        if (next == std::string::npos) next = text.size();
+        out.append(text, pos, next - pos);
+        pos = next;
+    }
+    text.swap(out);
+}
+
+}  // namespace sty

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "file/file.h"
+
+namespace {
+
+TEST(FileSplit, Parts) {
+    struct Case {
+        const char* path;
+        const char* drive;
+        const char* dir;
+        const char* name;
+        const char* suffix;
+    };
+    const Case cases[] = {
+        {"c:\\docs\\manual.ki", "c:", "\\docs\\", "manual", ".ki"},
+        {"readme", "", "", "readme", ""},
+        {"a.b/c", "", "a.b/", "c", ""},
+        {"docs/sub/manual.ki", "", "docs/sub/", "manual", ".ki"},
+        {"/abs/x.tar.gz", "", "/abs/", "x.tar", ".gz"},
+        {"", "", "", "", ""},
+        {"!", "", "", "!", ""},
+    };
+    for (const Case& c : cases) {
+        file::PathParts p = file::fsplit(c.path);
+        EXPECT_EQ(p.drive, c.drive) << c.path;
+        EXPECT_EQ(p.directory, c.dir) << c.path;
+        EXPECT_EQ(p.name, c.name) << c.path;
+        EXPECT_EQ(p.suffix, c.suffix) << c.path;
+        EXPECT_EQ(p.joined(), c.path);
+    }
+}
+
+TEST(FilePath, BackslashesBecomeSlashes) {
+    std::string p = "sub\\dir\\file.ki";
+    file::path_to_native(p);
+    EXPECT_EQ(p, "sub/dir/file.ki");
+}
+
+std::vector<std::string> read_all(const std::string& content, size_t limit) {
+    std::string name = testing::TempDir() + "kiv_file_test.txt";
+    std::FILE* fp = std::fopen(name.c_str(), "wb");
+    std::fwrite(content.data(), 1, content.size(), fp);
+    std::fclose(fp);
+    file::TextReader r;
+    EXPECT_TRUE(r.open(name));
+    std::vector<std::string> lines;
+    std::string line;
+    while (r.getline(line, limit)) lines.push_back(line);
+    std::remove(name.c_str());
+    return lines;
+}
+
+TEST(FileReader, LineEndsAndLimits) {
+    EXPECT_EQ(read_all("a\r\nb\n", 100), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(read_all("no final line feed", 100), (std::vector<std::string>{"no final line feed"}));
+    EXPECT_EQ(read_all("\n\n", 100), (std::vector<std::string>{"", ""}));
+    // A physical line longer than the limit arrives as several lines.
+    EXPECT_EQ(read_all("abcdefg\nh\n", 3), (std::vector<std::string>{"abc", "def", "g", "h"}));
+    // Exactly at the limit, the line feed belongs to the line (no empty line follows).
+    EXPECT_EQ(read_all("abc\nd\n", 3), (std::vector<std::string>{"abc", "d"}));
+    EXPECT_EQ(read_all("abc\r\nd\n", 3), (std::vector<std::string>{"abc", "d"}));
+    std::string with_nul("a\0b\n", 4);
+    EXPECT_EQ(read_all(with_nul, 100), (std::vector<std::string>{std::string("a\0b", 3)}));
+}
+
+TEST(FileReader, FolderIsNotReadable) {
+    file::TextReader r;
+    EXPECT_FALSE(r.open(testing::TempDir()));
+    EXPECT_FALSE(file::readable_file(testing::TempDir()));
+}
+
+}  // namespace
