@@ -11,6 +11,7 @@
 #include "kiv/words.h"
 #include "msg/msg.h"
 #include "str/str.h"
+#include "toc/pass1_hooks.h"
 #include "toc/plug_points.h"
 #include "toc/toc.h"
 #include "toc/toc_internal.h"
@@ -156,12 +157,9 @@ void reset_nodes() {
     reset_labels();
 }
 
-void log_node_statistics() {
+NodeStatistics node_statistics() {
     const int* count = node_table.level_count;
-    msg::msg_log_printf("Nodes:          %d", count[1]);
-    msg::msg_log_printf("Subnodes:       %d", count[2]);
-    msg::msg_log_printf("Subsubnodes:    %d", count[3]);
-    msg::msg_log_printf("Subsubsubnodes: %d", count[4]);
+    return {count[1], count[2], count[3], count[4]};
 }
 
 // ---- Pass 1 ----------------------------------------------------------------------------
@@ -237,28 +235,30 @@ void end_node_nesting() {
 
 // ---- Per-node settings -----------------------------------------------------------------
 
-void set_node_flag(NodeFlag flag) {
-    node_entry& e = detail::latest_node();
-    label_entry* own = e.label_number > 0 && e.label_number <= label_count()
-                           ? &label_table.labels[static_cast<size_t>(e.label_number)]
-                           : nullptr;
-    switch (flag) {
-    case NodeFlag::ignore_subtoc: e.ignore_subtoc = true; break;
-    case NodeFlag::ignore_links:
-        e.ignore_links = true;
-        if (own) own->ignore_links = true;
-        break;
-    case NodeFlag::ignore_index:
-        e.ignore_index = true;
-        if (own) own->ignore_index = true;
-        break;
-    case NodeFlag::ignore_title: e.ignore_title = true; break;
-    case NodeFlag::ignore_headline: e.ignore_headline = true; break;
-    case NodeFlag::ignore_bottomline: e.ignore_bottomline = true; break;
-    case NodeFlag::ignore_raw_header: e.ignore_raw_header = true; break;
-    case NodeFlag::ignore_raw_footer: e.ignore_raw_footer = true; break;
-    }
+namespace {
+// The label-table entry of the latest node, when it has one.
+label_entry* own_target(const node_entry& e) {
+    if (e.label_number <= 0 || e.label_number > label_count()) return nullptr;
+    return &label_table.labels[static_cast<size_t>(e.label_number)];
 }
+}  // namespace
+
+void set_ignore_subtoc() { detail::latest_node().ignore_subtoc = true; }
+void set_ignore_links() {
+    node_entry& e = detail::latest_node();
+    e.ignore_links = true;
+    if (label_entry* own = own_target(e)) own->ignore_links = true;
+}
+void set_ignore_index() {
+    node_entry& e = detail::latest_node();
+    e.ignore_index = true;
+    if (label_entry* own = own_target(e)) own->ignore_index = true;
+}
+void set_ignore_title() { detail::latest_node().ignore_title = true; }
+void set_ignore_headline() { detail::latest_node().ignore_headline = true; }
+void set_ignore_bottomline() { detail::latest_node().ignore_bottomline = true; }
+void set_ignore_raw_header() { detail::latest_node().ignore_raw_header = true; }
+void set_ignore_raw_footer() { detail::latest_node().ignore_raw_footer = true; }
 
 namespace {
 constexpr size_t kHtmlNameLength = 64;
@@ -270,6 +270,13 @@ std::string html_text(std::string_view text) {
     detail::remove_hyphen_marks(s);
     str::replace_all(s, "!/", "!");
     return s;
+}
+
+std::string first_word(std::string_view text) {
+    size_t b = text.find_first_not_of(" \t");
+    if (b == std::string_view::npos) return {};
+    size_t e = text.find_first_of(" \t", b);
+    return std::string(text.substr(b, e == std::string_view::npos ? e : e - b));
 }
 
 void append_joined(std::string& field, const std::string& text, std::string_view joint) {
@@ -310,28 +317,30 @@ void set_html_counter_command(std::string_view line) {
     detail::latest_node().counter_command = std::string(line);
 }
 
-void set_page_color(PageColor which, std::string_view html_value) {
-    if (html_value.empty()) return;
+void set_page_colour(int which, std::string_view text) {
+    std::string value;
+    std::string word = first_word(text);
+    if (word.empty()) return;
+    if (word[0] == '#')
+        value = word;
+    else if (!kiv::pass1_hooks::colour_html(text, value) || value.empty())
+        return;
     node_entry& e = detail::latest_node();
-    bool document_wide = node_table.node_count == 0;
-    auto set = [&](std::string& node_field, std::string& default_field) {
-        node_field = std::string(html_value);
-        if (document_wide) default_field = node_field;
-    };
     NodeTable& t = node_table;
-    switch (which) {
-    case PageColor::back: set(e.backcolor, t.backcolor); break;
-    case PageColor::text: set(e.textcolor, t.textcolor); break;
-    case PageColor::link: set(e.linkcolor, t.linkcolor); break;
-    case PageColor::alink: set(e.alinkcolor, t.alinkcolor); break;
-    case PageColor::vlink: set(e.vlinkcolor, t.vlinkcolor); break;
-    }
+    std::string* fields[5][2] = {
+        {&e.backcolor, &t.backcolor},   {&e.textcolor, &t.textcolor},
+        {&e.linkcolor, &t.linkcolor},   {&e.vlinkcolor, &t.vlinkcolor},
+        {&e.alinkcolor, &t.alinkcolor},
+    };
+    if (which < 0 || which > 4) return;
+    *fields[which][0] = value;
+    if (t.node_count == 0) *fields[which][1] = value;
 }
 
-void set_backimage(std::string_view path) {
-    if (path.empty()) return;
+void set_page_backimage(std::string_view text) {
+    if (text.empty()) return;
     node_entry& e = detail::latest_node();
-    e.backimage = std::string(path);
+    e.backimage = std::string(text);
     file::path_to_native(e.backimage);
     if (node_table.node_count == 0) node_table.backimage = e.backimage;
 }
@@ -539,8 +548,4 @@ void end_node() {
 
 void mark_toc_written() { node_table.toc_written = true; }
 
-}  // namespace toc
-
-namespace toc {
-NodeStatistics node_statistics() { return {}; }
 }  // namespace toc

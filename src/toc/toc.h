@@ -93,8 +93,11 @@ inline const node_entry& node(int index) { return node_table.nodes[static_cast<s
 inline int node_count() { return node_table.node_count; }
 inline int current_node() { return node_table.current_node; }
 
-// The node counts of the four levels for the information block of the log.
-void log_node_statistics();
+// Node counts per level, for the log's information block.
+struct NodeStatistics {
+    int nodes = 0, subnodes = 0, subsubnodes = 0, subsubsubnodes = 0;
+};
+NodeStatistics node_statistics();
 
 // ---- Pass 1 ----------------------------------------------------------------------------
 
@@ -107,34 +110,32 @@ bool add_node_nested(bool popup, bool invisible);
 void end_node_nesting();
 
 // Per-node settings. Each acts on the latest node (the root before the first node) and does
-// nothing when its argument is empty.
-enum class PageColor { back, text, link, alink, vlink };
-enum class NodeFlag {
-    ignore_subtoc,  // !ignore_subtoc, !ignore_subsubtoc, !ignore_subsubsubtoc
-    ignore_links,
-    ignore_index,
-    ignore_title,
-    ignore_headline,
-    ignore_bottomline,
-    ignore_raw_header,
-    ignore_raw_footer,
-};
-void set_node_flag(NodeFlag flag);
-void set_html_name(std::string_view arg);     // html only
-void set_html_dirname(std::string_view arg);  // html only
+// nothing when its argument is empty. Texts are the command's parameters.
+void set_ignore_subtoc();  // !ignore_subtoc, !ignore_subsubtoc, !ignore_subsubsubtoc
+void set_ignore_links();   // also on the node's label-table entry
+void set_ignore_index();   // also on the node's label-table entry
+void set_ignore_title();
+void set_ignore_headline();
+void set_ignore_bottomline();
+void set_ignore_raw_header();
+void set_ignore_raw_footer();
+void set_html_name(std::string_view text);     // html only
+void set_html_dirname(std::string_view text);  // html only
 void add_html_keywords(std::string_view text);
 void add_html_description(std::string_view text);
-void set_html_counter_command(std::string_view line);
-// The HTML value ("#rrggbb") of a colour; before the first node the document-wide default.
-void set_page_color(PageColor which, std::string_view html_value);
-void set_backimage(std::string_view path);
-void set_chapter_image(std::string_view path);
-void set_chapter_icon(std::string_view path);
-void set_chapter_icon_active(std::string_view path);
+void set_html_counter_command(std::string_view text);
+// Page colours 0 background, 1 text, 2 link, 3 visited link, 4 active link: a value beginning
+// with "#" as it stands, else the HTML value of the colour named; before the first node the
+// document-wide default. The background image likewise.
+void set_page_colour(int which, std::string_view text);
+void set_page_backimage(std::string_view text);
+void set_chapter_image(std::string_view text);
+void set_chapter_icon(std::string_view text);
+void set_chapter_icon_active(std::string_view text);
 void set_chapter_icon_text(std::string_view text);
 // Before the first node these set the document-wide raw header / footer.
-void set_raw_header(std::string_view name);
-void set_raw_footer(std::string_view name);
+void set_raw_header(std::string_view text);
+void set_raw_footer(std::string_view text);
 // !jumpid, !win_helpid: the first word; switches the C map file on.
 void set_help_id(std::string_view word);
 // !mapping: a decimal number >= 0; switches the C map file on. Negative: an error.
@@ -203,12 +204,4 @@ inline bool in_popup_node() { return node_table.stg_popup; }
 void man_page_footer();
 int man_page_header();
 
-}  // namespace toc
-
-namespace toc {
-// Node counts per level, for the log's information block.
-struct NodeStatistics {
-    int nodes = 0, subnodes = 0, subsubnodes = 0, subsubsubnodes = 0;
-};
-NodeStatistics node_statistics();
 }  // namespace toc

@@ -388,7 +388,7 @@ TEST_F(HeadingTest, HelpIdIsAnExtraTarget) {
     set_line("!node Intro");
     toc::add_node(1, false, false);
     toc::set_help_id("intro_id");
-    toc::set_node_flag(toc::NodeFlag::ignore_links);
+    toc::set_ignore_links();
     toc::begin_pass2();
     kiv::run.out = out_;
     toc::cmd_node(1, false, false);

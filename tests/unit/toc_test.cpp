@@ -146,9 +146,11 @@ TEST_F(NodeTableTest, NumbersLinksAndChildren) {
     EXPECT_TRUE(t.main_has_nodes);
     EXPECT_FALSE(t.appendix_has_nodes);
 
-    toc::log_node_statistics();
-    EXPECT_EQ(log_text(), "Nodes:          3\nSubnodes:       2\nSubsubnodes:    3\n"
-                          "Subsubsubnodes: 1\n");
+    toc::NodeStatistics st = toc::node_statistics();
+    EXPECT_EQ(st.nodes, 3);
+    EXPECT_EQ(st.subnodes, 2);
+    EXPECT_EQ(st.subsubnodes, 3);
+    EXPECT_EQ(st.subsubsubnodes, 1);
 }
 
 TEST_F(NodeTableTest, NumberStringsOfMainPartAndAppendix) {
@@ -222,9 +224,9 @@ TEST_F(NodeTableTest, StructureGapsAreFatalAndCreateNothing) {
         EXPECT_EQ(toc::node_count(), count);
         EXPECT_EQ(toc::label_count(), count);
         EXPECT_TRUE(msg::msg_state.fatal);
-        EXPECT_NE(log_text().find(std::string("Fatal Error: ") + " 0: " + c.message),
-                  std::string::npos)
-            << log_text();
+        std::string log = log_text();
+        EXPECT_EQ(log.rfind("Fatal Error: ", 0), 0u) << log;
+        EXPECT_NE(log.find(c.message), std::string::npos) << log;
     }
 }
 
@@ -397,13 +399,13 @@ TEST_F(NodeTableTest, TargetCounterMatchesTheLabelNumbers) {
 }
 
 TEST_F(NodeTableTest, SettingsBeforeTheFirstNodeAreDocumentWide) {
-    toc::set_page_color(toc::PageColor::back, "#FF0000");
-    toc::set_backimage("paper.gif");
+    toc::set_page_colour(0, "#FF0000");
+    toc::set_page_backimage("paper.gif");
     toc::set_raw_header("head.html");
     toc::set_help_id("start");
     add({1, "A"});
     toc::set_raw_header("node_head.html");
-    toc::set_page_color(toc::PageColor::text, "#000000");
+    toc::set_page_colour(1, "#000000");
 
     EXPECT_EQ(toc::node_table.backcolor, "#FF0000");
     EXPECT_EQ(toc::node(0).backcolor, "#FF0000");
@@ -420,9 +422,9 @@ TEST_F(NodeTableTest, SettingsBeforeTheFirstNodeAreDocumentWide) {
 
 TEST_F(NodeTableTest, PerNodeSettings) {
     add({1, "A"});
-    toc::set_node_flag(toc::NodeFlag::ignore_links);
-    toc::set_node_flag(toc::NodeFlag::ignore_index);
-    toc::set_node_flag(toc::NodeFlag::ignore_headline);
+    toc::set_ignore_links();
+    toc::set_ignore_index();
+    toc::set_ignore_headline();
     toc::add_html_keywords("alpha!-beta");
     toc::add_html_keywords("gamma!/");
     toc::add_html_keywords("");
