@@ -2,18 +2,24 @@
 
 #include "env/env.h"
 #include "kiv/format.h"
+#include "kiv/lang.h"
 #include "kiv/output.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
+#include "sty/sty.h"
 
 namespace toc::plug {
 
-void convert_title_styles(std::string&) {}
-void check_title_styles(std::string_view) {}
-void convert_line_styles(std::string&) {}
-void convert_win_styles(std::string&) {}
-void strip_styles(std::string&) {}
-void report_open_styles() {}
+// The converter of the format also covers the RTF and WinHelp rows.
+void convert_title_styles(std::string& title) {
+    sty::sty_placeholders_to_markers(title);
+    sty::sty_convert(title);
+}
+void check_title_styles(std::string_view title) { sty::sty_check_balance(title); }
+void convert_line_styles(std::string& text) { sty::sty_convert(text); }
+void convert_win_styles(std::string& text) { sty::sty_convert_win(text); }
+void strip_styles(std::string& text) { sty::sty_strip_markers(text); }
+void report_open_styles() { sty::sty_check_closed(); }
 
 void convert_tildes(std::string&) {}
 void recode_html(std::string&) {}
@@ -37,10 +43,9 @@ bool read_image_size(std::string_view, unsigned& width, unsigned& height) {
 std::string program_name() { return {}; }
 std::string document_title() { return {}; }
 
-// The words of the default document language until the language record is wired in.
-std::string word_chapter() { return "Kapitel"; }
-std::string word_appendix() { return "Anhang"; }
-std::string word_contents() { return "Inhaltsverzeichnis"; }
+std::string word_chapter() { return kiv::lang_state.words.chapter; }
+std::string word_appendix() { return kiv::lang_state.words.appendix; }
+std::string word_contents() { return kiv::lang_state.words.contents; }
 
 void html_page_switch(int) {}
 void html_heading(int, bool, bool, const std::string&, const std::string&) {}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kiv/format.h"
+#include "kiv/lang.h"
 #include "kiv/output.h"
 #include "kiv/reset.h"
 #include "kiv/settings.h"
@@ -119,6 +120,11 @@ TEST_F(HeadingTest, AscHeadingsOfAllLevels) {
     EXPECT_EQ(lines(), want);
 }
 
+TEST_F(HeadingTest, AscTitleStylesAreConverted) {
+    convert(Format::asc, {n(1, "(!B)Intro(!b)")});
+    EXPECT_EQ(lines(), (Lines{"", "", "1  *Intro*", "**********", ""}));
+}
+
 TEST_F(HeadingTest, AscWithoutNumbersAndWithTheStyleBook) {
     kiv::switches.no_numbers = true;
     convert(Format::asc, {n(1, "Intro"), n(2, "Setup")});
@@ -130,13 +136,20 @@ TEST_F(HeadingTest, AscWithoutNumbersAndWithTheStyleBook) {
     convert(Format::asc, {n(1, "Intro")});
     const std::string rule(70, '=');
     EXPECT_EQ(lines(), (Lines{"", "", rule, "Kapitel 1", "", "Intro", rule, ""}));
+
+    TearDown();
+    SetUp();
+    kiv::switches.use_style_book = true;
+    ASSERT_TRUE(kiv::language_command("english"));
+    convert(Format::asc, {n(1, "Intro"), n(1, "Notes")}, true);
+    EXPECT_EQ(lines(), (Lines{"", "", rule, "Chapter 1", "", "Intro", rule, "",
+                              "", "", rule, "Appendix A", "", "Notes", rule, ""}));
 }
 
 TEST_F(HeadingTest, ManAndNroffHeadings) {
-    convert(Format::man, {n(1, "Intro"), n(2, "Setup"), n(3, "Disk"), n(4, "Cable")});
-    Lines got = lines();
-    ASSERT_GE(got.size(), 4u);
-    EXPECT_EQ(Lines(got.end() - 4, got.end()), (Lines{"", " Disk", "", " Cable"}));
+    convert(Format::man, {n(1, "Intro"), n(2, "Set"), n(3, "Disk"), n(4, "Cable")});
+    EXPECT_EQ(lines(), (Lines{"", " I\bIN\bNT\bTR\bRO\bO", "", " S\bSe\bet\bt", "", " Disk",
+                              "", " Cable"}));
 
     TearDown();
     SetUp();

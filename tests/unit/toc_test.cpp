@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kiv/lang.h"
 #include "kiv/reset.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
@@ -89,6 +90,12 @@ TEST_F(NodeTableTest, RootEntryAfterReset) {
     EXPECT_EQ(root.next_node, 1);
     EXPECT_EQ(root.title, "Inhaltsverzeichnis");
     EXPECT_EQ(toc::label_count(), 0);
+}
+
+TEST_F(NodeTableTest, RootTitleFollowsTheDocumentLanguage) {
+    ASSERT_TRUE(kiv::language_command("english"));
+    add({1, "A"});
+    EXPECT_EQ(toc::node(0).title, "Contents");
 }
 
 TEST_F(NodeTableTest, NumbersLinksAndChildren) {
