@@ -537,6 +537,14 @@ void cmd_alias() {
     if (!kiv::parameters().empty()) ++node_table.target_counter;
 }
 
+void cmd_label() {
+    if (kiv::parameters().empty()) {
+        msg::msg_error("missing parameter(s) at %s", "!label");
+        return;
+    }
+    ++node_table.target_counter;
+}
+
 void end_node() {
     NodeTable& t = node_table;
     if (t.open_node_kind == kNoLevel) return;

@@ -188,6 +188,8 @@ void cmd_begin_node(bool popup, bool invisible);       // !begin_node, !begin_pn
 void cmd_end_node();                                   // !end_node
 void cmd_endnode();                                    // !endnode
 void cmd_alias();                                      // !alias: keeps target_counter in step
+// !label: keeps target_counter in step; the label's anchor is not written yet.
+void cmd_label();
 
 // Ends the open node's text (its closing for the format); nothing when no node is open.
 void end_node();

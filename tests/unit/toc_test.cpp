@@ -391,15 +391,21 @@ TEST_F(NodeTableTest, MergedHtmlPagesAreSkippedByTheNeighbours) {
 TEST_F(NodeTableTest, TargetCounterMatchesTheLabelNumbers) {
     add({1, "A"});
     ASSERT_TRUE(toc::add_alias("first", false));
-    ASSERT_TRUE(toc::add_alias("second", false));
+    ASSERT_EQ(toc::add_label("here", false, false), 3);
     add({1, "B"});
     toc::begin_pass2();
     walk({1, "A"});
     EXPECT_EQ(toc::node_table.target_counter, toc::node(1).label_number);
     set_line("!alias first");
     toc::cmd_alias();
-    set_line("!alias second");
+    set_line("!alias");  // stored nothing in pass 1, so it counts nothing
     toc::cmd_alias();
+    set_line("!label here");
+    toc::cmd_label();
+    EXPECT_EQ(toc::node_table.target_counter, 3);
+    set_line("!label");
+    toc::cmd_label();
+    EXPECT_NE(log_text().find("missing parameter(s) at !label"), std::string::npos);
     walk({1, "B"});
     EXPECT_EQ(toc::node_table.target_counter, toc::node(2).label_number);
     EXPECT_EQ(toc::node(2).label_number, 4);
