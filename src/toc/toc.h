@@ -162,7 +162,9 @@ struct LabelTable {
 extern LabelTable label_table;
 void reset_labels();
 
-inline int label_count() { return static_cast<int>(label_table.labels.size()) - 1; }
+inline int label_count() {
+    return label_table.labels.empty() ? 0 : static_cast<int>(label_table.labels.size()) - 1;
+}
 inline const label_entry& label(int number) {
     return label_table.labels[static_cast<size_t>(number)];
 }
