@@ -48,6 +48,8 @@ void out_text_printf(const char* fmt, ...) {
     out_text(s);
 }
 
+void out_raw(std::string_view text) { write_bytes(text); }
+
 void out_char_line(char c, int n) { out_line(std::string(n > 0 ? static_cast<size_t>(n) : 0, c)); }
 
 int visible_length(std::string_view text) { return static_cast<int>(text.size()); }

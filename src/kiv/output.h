@@ -21,6 +21,9 @@ void out_text(std::string_view text);
 void out_line_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void out_text_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void out_char_line(char c, int n);
+// Writes the text as it stands: no line counting and no man paging (the man page header and
+// footer use it between pages).
+void out_raw(std::string_view text);
 void out_line_centered(std::string_view text);
 void out_line_centered_padded(std::string_view text);
 
