@@ -56,7 +56,7 @@ void write_hline() {
     if (kiv::fmt() != Format::tvh) return;
     std::string line;
     env::env_indent_string(line);
-    if (line.empty()) line = " ";
+    if (line.empty()) line.assign(1, ' ');
     int width = kiv::settings.parwidth;
     if (static_cast<int>(line.size()) < width)
         line.append(static_cast<size_t>(width) - line.size(), '\xC4');
