@@ -1,5 +1,6 @@
 #include "toc/plug_points.h"
 
+#include "chr/chr.h"
 #include "env/env.h"
 #include "kiv/format.h"
 #include "kiv/lang.h"
@@ -21,7 +22,7 @@ void convert_win_styles(std::string& text) { sty::sty_convert_win(text); }
 void strip_styles(std::string& text) { sty::sty_strip_markers(text); }
 void report_open_styles() { sty::sty_check_closed(); }
 
-void convert_tildes(std::string&) {}
+void convert_tildes(std::string& text) { chr::tilde_forms(text); }
 void recode_html(std::string&) {}
 void rtf_plain_quotes(std::string&) {}
 std::string tex_label_name(std::string_view name) { return std::string(name); }
