@@ -1,9 +1,5 @@
 #include "kiv/colours.h"
 
-#include <string>
-
-#include "toc/pass1_hooks.h"
-
 namespace kiv {
 
 namespace {
@@ -67,22 +63,3 @@ std::string_view colour_drc(std::string_view text) {
 
 }  // namespace kiv
 
-// The colour lookups of pass 1.
-namespace kiv::pass1_hooks {
-
-bool colour_html(std::string_view text, std::string& value) {
-    auto html = kiv::colour_html(text);
-    if (!html) return false;
-    value.assign(*html);
-    return true;
-}
-
-std::string colour_drc(std::string_view text) { return std::string(kiv::colour_drc(text)); }
-std::string colour_winhelp(std::string_view text) {
-    return std::string(colour_at(colour_index(text)).win);
-}
-std::string colour_wh4(std::string_view text) {
-    return std::string(colour_at(colour_index(text)).wh4);
-}
-
-}  // namespace kiv::pass1_hooks

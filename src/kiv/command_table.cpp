@@ -2,6 +2,8 @@
 // scope, in the fixed search order.
 #include "kiv/commands.h"
 
+#include "toc/toc.h"
+
 namespace kiv {
 
 namespace {
@@ -136,31 +138,31 @@ constexpr CommandRecord kCommands[] = {
     // comment block
     {"!comment", "", cmd::pending, false, doc},
     // nodes (toc)
-    {"!node", "!n", cmd::pending, false, doc},
-    {"!subnode", "!sn", cmd::pending, false, doc},
-    {"!subsubnode", "!ssn", cmd::pending, false, doc},
-    {"!subsubsubnode", "!sssn", cmd::pending, false, doc},
-    {"!node*", "!n*", cmd::pending, false, doc},
-    {"!subnode*", "!sn*", cmd::pending, false, doc},
-    {"!subsubnode*", "!ssn*", cmd::pending, false, doc},
-    {"!subsubsubnode*", "!sssn*", cmd::pending, false, doc},
-    {"!pnode", "!p", cmd::pending, false, doc},
-    {"!psubnode", "!ps", cmd::pending, false, doc},
-    {"!psubsubnode", "!pss", cmd::pending, false, doc},
-    {"!psubsubsubnode", "!psss", cmd::pending, false, doc},
-    {"!pnode*", "!p*", cmd::pending, false, doc},
-    {"!psubnode*", "!ps*", cmd::pending, false, doc},
-    {"!psubsubnode*", "!pss*", cmd::pending, false, doc},
-    {"!psubsubsubnode*", "!psss*", cmd::pending, false, doc},
-    {"!begin_node", "!bn", cmd::pending, false, doc},
-    {"!begin_node*", "!bn*", cmd::pending, false, doc},
-    {"!begin_pnode", "!bp", cmd::pending, false, doc},
-    {"!begin_pnode*", "!bp*", cmd::pending, false, doc},
-    {"!end_node", "!en", cmd::pending, false, doc},
-    {"!endnode", "", cmd::pending, false, doc},
+    {"!node", "!n", [] { toc::cmd_node(1, false, false); }, false, doc},
+    {"!subnode", "!sn", [] { toc::cmd_node(2, false, false); }, false, doc},
+    {"!subsubnode", "!ssn", [] { toc::cmd_node(3, false, false); }, false, doc},
+    {"!subsubsubnode", "!sssn", [] { toc::cmd_node(4, false, false); }, false, doc},
+    {"!node*", "!n*", [] { toc::cmd_node(1, false, true); }, false, doc},
+    {"!subnode*", "!sn*", [] { toc::cmd_node(2, false, true); }, false, doc},
+    {"!subsubnode*", "!ssn*", [] { toc::cmd_node(3, false, true); }, false, doc},
+    {"!subsubsubnode*", "!sssn*", [] { toc::cmd_node(4, false, true); }, false, doc},
+    {"!pnode", "!p", [] { toc::cmd_node(1, true, false); }, false, doc},
+    {"!psubnode", "!ps", [] { toc::cmd_node(2, true, false); }, false, doc},
+    {"!psubsubnode", "!pss", [] { toc::cmd_node(3, true, false); }, false, doc},
+    {"!psubsubsubnode", "!psss", [] { toc::cmd_node(4, true, false); }, false, doc},
+    {"!pnode*", "!p*", [] { toc::cmd_node(1, true, true); }, false, doc},
+    {"!psubnode*", "!ps*", [] { toc::cmd_node(2, true, true); }, false, doc},
+    {"!psubsubnode*", "!pss*", [] { toc::cmd_node(3, true, true); }, false, doc},
+    {"!psubsubsubnode*", "!psss*", [] { toc::cmd_node(4, true, true); }, false, doc},
+    {"!begin_node", "!bn", [] { toc::cmd_begin_node(false, false); }, false, doc},
+    {"!begin_node*", "!bn*", [] { toc::cmd_begin_node(false, true); }, false, doc},
+    {"!begin_pnode", "!bp", [] { toc::cmd_begin_node(true, false); }, false, doc},
+    {"!begin_pnode*", "!bp*", [] { toc::cmd_begin_node(true, true); }, false, doc},
+    {"!end_node", "!en", toc::cmd_end_node, false, doc},
+    {"!endnode", "", toc::cmd_endnode, false, doc},
     // labels and aliases (toc)
-    {"!label", "!l", cmd::pending, false, doc},
-    {"!alias", "!a", cmd::pending, false, doc},
+    {"!label", "!l", toc::cmd_label, false, doc},
+    {"!alias", "!a", toc::cmd_alias, false, doc},
     {"!ignore_links", "", cmd::pass1_only, false, doc},
     // HTML pages: taken by pass 1
     {"!html_name", "", cmd::pass1_only, false, doc},

@@ -8,6 +8,7 @@
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "str/str.h"
+#include "toc/toc.h"
 
 namespace kiv {
 
@@ -85,23 +86,15 @@ std::string cut_visible(std::string_view text, int width) {
 
 void out_raw(std::string_view text) {
     write_bytes(text);
-    for (char c : text)
-        if (c == '\n') ++output_state.lines;
     if (!text.empty()) output_state.line_open = text.back() != '\n';
 }
 
-void man_page_footer() {
-    std::string footer = fit_centered(str::strf("- %d -", output_state.man_page + 1),
-                                      settings.parwidth);
-    out_raw("\n" + footer + "\n\n");
-}
-
 void man_page_break() {
-    man_page_footer();
+    toc::man_page_footer();
     ++output_state.man_page;
     output_state.man_page_lines = 0;
     if (output_state.line_open) out_raw("\n");
-    plug::man_page_header();
+    output_state.man_page_lines = toc::man_page_header();
 }
 
 void out_line(std::string_view text) {
@@ -135,6 +128,7 @@ void out_text_printf(const char* fmt, ...) {
     va_end(ap);
     out_text(s);
 }
+
 
 void out_char_line(char c, int n) { out_line(std::string(n > 0 ? static_cast<size_t>(n) : 0, c)); }
 

@@ -36,14 +36,12 @@ void out_char_line(char c, int n);
 // up to that width.
 void out_line_centered(std::string_view text);
 void out_line_centered_padded(std::string_view text);
-// Bytes written as they stand, bypassing the man page paging (page headers and footers).
-// Line feeds in the text are counted as output lines.
+// Writes the text as it stands: no line counting and no man paging (the man page header and
+// footer use it between pages).
 void out_raw(std::string_view text);
 
-// man pages with !man_lpp: the footer of the current page ("- n -" centred), and the page
-// break (that footer, the next page number and the header of the next page). The page header
-// writer sets man_page_lines to the lines it wrote.
-void man_page_footer();
+// man pages with !man_lpp: the footer of the full page, the next page number and the header
+// of the next page (the node module writes footer and header).
 void man_page_break();
 
 std::string center_in_width(std::string_view text, int width);

@@ -7,6 +7,7 @@
 #include "cli/console.h"
 #include "kiv/state.h"
 #include "sty/sty.h"
+#include "toc/toc.h"
 
 namespace kiv::plug {
 
@@ -35,8 +36,7 @@ void rtf_char_conversions(std::string&) {}
 void hyphenate_word(std::string&) {}
 void hyphenate_tex_line(std::string&) {}
 
-bool in_popup_node() { return false; }
-void man_page_header() {}
+bool in_popup_node() { return toc::in_popup_node(); }
 
 // Stand-ins for env_begin_document / env_end_document: the body flag only.
 void begin_document() { run.document_body = true; }

@@ -43,8 +43,6 @@ void hyphenate_tex_line(std::string& line);
 
 // Nodes: inside a popup node (stg, amg).
 bool in_popup_node();
-// man page header of a new page (program name and type); sets the page's line count.
-void man_page_header();
 
 // Document frame: !begin_document and !end_document (env_end_document).
 void begin_document();

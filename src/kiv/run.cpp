@@ -13,6 +13,7 @@
 #include "kiv/lang.h"
 #include "kiv/output.h"
 #include "kiv/paragraph.h"
+#include "kiv/pass1.h"
 #include "kiv/reader.h"
 #include "kiv/reset.h"
 #include "kiv/settings.h"
@@ -178,6 +179,7 @@ void banner() {
 
 // Step 12 and the settings between the passes that every pass starts from.
 void prepare_pass_state() {
+    pass1_state.popup = false;
     run.stop = false;
     run.document_body = false;
     settings.input_charset = 1;
@@ -331,6 +333,7 @@ bool conversion_run(const std::string& source) {
                            static_cast<int>(innermost_conditional_line()));
             run.interruption = true;
         }
+        toc::begin_pass2();
         if (!run.interruption) {
             cli::show_status("Pass 2...");
             reset_conditionals();

@@ -1,26 +1,211 @@
 // The node table: nodes of four levels with their numbers, parents and neighbours, filled in
-// pass 1 and walked in step by pass 2.
+// pass 1 and walked in step by pass 2; the label table of node titles, labels and aliases; the
+// node headings and node frames of every output format.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace toc {
 
-// Pass 1: creates and links an entry for a node of level 1..4; false when it was dropped.
-bool add_node(int level, bool popup, bool invisible);
-// !begin_node family: the level follows the current nesting level.
-bool add_node_nested(bool popup, bool invisible);
-void end_node_nesting();
+constexpr int kNodeSlots = 32768;   // slot 0 is the root, so at most 32767 nodes
+constexpr int kLabelSlots = 65536;  // slot 0 stays unused, so at most 65535 targets
+// Node titles are cut to this many bytes (never inside an internal marker), in both passes
+// alike, so that the stored title, the label name and the pass-2 title agree.
+constexpr size_t kTitleLength = 131;
+constexpr int kNoLevel = 5;  // current_level before the first node, open_node_kind when closed
 
+// Every per-level array is indexed by the level 1..4 (up_node and child_count by 1..3);
+// index 0 is unused.
+struct node_entry {
+    std::string title;        // converted title, at most kTitleLength bytes before conversion
+    int number[5] = {};       // structural numbers, counting invisible nodes too
+    int shown_number[5] = {}; // printed numbers, counting visible nodes only
+    bool in_appendix = false;
+    int level = 0;            // 1..4; 0 for the root
+    std::string html_file;    // page name without suffix (html, hh), at most 64 bytes
+    std::string html_dir;     // !html_dirname, at most 64 bytes
+    std::string keywords, description, counter_command;
+    std::string backcolor, textcolor, linkcolor, alinkcolor, vlinkcolor;  // "#rrggbb" or empty
+    std::string backimage;
+    std::string chapter_image;  // drive, directory and name; the image suffix comes later
+    unsigned chapter_image_width = 0, chapter_image_height = 0;
+    std::string chapter_icon;
+    unsigned chapter_icon_width = 0, chapter_icon_height = 0;
+    std::string chapter_icon_active;
+    unsigned chapter_icon_active_width = 0, chapter_icon_active_height = 0;
+    std::string chapter_icon_text;
+    std::string help_id;  // !jumpid / !win_helpid, empty when none
+    int mapping = -1;     // !mapping, -1 when none
+    bool invisible = false;
+    bool title_prepared = false;
+    int label_number = 0;  // the node's own entry in the label table
+    int prev_node = 0;     // page for "previous"; 0 is the root
+    int next_node = 0;     // page for "next"; 0 is none
+    int up_node[4] = {};   // enclosing node of level 1..3
+    int child_count[4] = {};  // direct children: [1] subnodes, [2] subsubnodes, [3] subsubsubnodes
+    bool ignore_subtoc = false, ignore_links = false, ignore_index = false, ignore_title = false,
+         ignore_headline = false, ignore_bottomline = false;
+    std::string raw_header, raw_footer;
+    bool ignore_raw_header = false, ignore_raw_footer = false;
+    bool has_children = false;
+};
+
+struct NodeTable {
+    std::vector<node_entry> nodes;  // nodes[0] is the root; nodes[i] is the i-th node
+    int node_count = 0;             // index of the last entry created in pass 1
+    int current_node = 0;           // pass-2 cursor: the node being written
+    int last_node[5] = {};          // latest node of each level in the current pass
+
+    // Pass-1 counters, main part and appendix; the shown ones count visible nodes only.
+    int chapter_counter[5] = {}, appendix_counter[5] = {};
+    int shown_chapter_counter[5] = {}, shown_appendix_counter[5] = {};
+    // Pass-2 counters, read by the tables of contents.
+    int pass2_counter[5] = {}, pass2_appendix_counter[5] = {};
+
+    int current_level_pass1 = kNoLevel;  // level of the last node opened, for !begin_node
+    int current_level_pass2 = kNoLevel;
+    int open_node_kind = kNoLevel;  // level of the node whose text is being written
+    int target_counter = 0;         // pass 2: node commands, !label and !alias met so far
+
+    int level_count[5] = {};  // statistics: nodes created per level
+    bool has_subsubsubnodes = false;
+    bool main_has_nodes = false, appendix_has_nodes = false;
+
+    // The node being written in pass 2: converted title, raw title, number string (with its
+    // trailing blank, empty for invisible nodes and under !no_numbers).
+    std::string current_title, current_raw_title, current_number;
+    bool current_popup = false;
+    bool stg_popup = false;   // an stg/amg popup node is open (lines at most 60 wide)
+    bool toc_written = false; // pass 2: the table of contents has been written
+
+    // Document-wide page settings given before the first node.
+    std::string backcolor, textcolor, linkcolor, alinkcolor, vlinkcolor, backimage;
+    std::string raw_header, raw_footer;
+};
+extern NodeTable node_table;
+
+// Empties the node and label tables and creates the root entry (start and end of a run).
 void reset_nodes();
 
-}  // namespace toc
+inline const node_entry& node(int index) { return node_table.nodes[static_cast<size_t>(index)]; }
+inline int node_count() { return node_table.node_count; }
+inline int current_node() { return node_table.current_node; }
 
-namespace toc {
 // Node counts per level, for the log's information block.
 struct NodeStatistics {
     int nodes = 0, subnodes = 0, subsubnodes = 0, subsubsubnodes = 0;
 };
 NodeStatistics node_statistics();
+
+// ---- Pass 1 ----------------------------------------------------------------------------
+
+// Creates and links an entry for a node of level 1..4; the title is the parameters of the
+// word list. False when the node was dropped (table full, no title, structure gap).
+bool add_node(int level, bool popup, bool invisible);
+// !begin_node family: the level follows the current nesting level.
+bool add_node_nested(bool popup, bool invisible);
+// !end_node in pass 1.
+void end_node_nesting();
+
+// Per-node settings. Each acts on the latest node (the root before the first node) and does
+// nothing when its argument is empty. Texts are the command's parameters.
+void set_ignore_subtoc();  // !ignore_subtoc, !ignore_subsubtoc, !ignore_subsubsubtoc
+void set_ignore_links();   // also on the node's label-table entry
+void set_ignore_index();   // also on the node's label-table entry
+void set_ignore_title();
+void set_ignore_headline();
+void set_ignore_bottomline();
+void set_ignore_raw_header();
+void set_ignore_raw_footer();
+void set_html_name(std::string_view text);     // html only
+void set_html_dirname(std::string_view text);  // html only
+void add_html_keywords(std::string_view text);
+void add_html_description(std::string_view text);
+void set_html_counter_command(std::string_view text);
+// Page colours 0 background, 1 text, 2 link, 3 visited link, 4 active link: a value beginning
+// with "#" as it stands, else the HTML value of the colour named; before the first node the
+// document-wide default. The background image likewise.
+void set_page_colour(int which, std::string_view text);
+void set_page_backimage(std::string_view text);
+void set_chapter_image(std::string_view text);
+void set_chapter_icon(std::string_view text);
+void set_chapter_icon_active(std::string_view text);
+void set_chapter_icon_text(std::string_view text);
+// Before the first node these set the document-wide raw header / footer.
+void set_raw_header(std::string_view text);
+void set_raw_footer(std::string_view text);
+// !jumpid, !win_helpid: the first word; switches the C map file on.
+void set_help_id(std::string_view word);
+// !mapping: a decimal number >= 0; switches the C map file on. Negative: an error.
+void set_mapping(std::string_view word);
+
+// ---- Labels ----------------------------------------------------------------------------
+
+struct label_entry {
+    std::string name;        // "!/" already turned into "!"
+    int number = 0;          // own index in the label table
+    int node_number[5] = {}; // pass-1 chapter counters when defined
+    bool in_appendix = false;
+    bool is_node = false;
+    bool is_popup = false;
+    bool is_alias = false;
+    int node = 0;  // node table index of the node the target belongs to (0: the root)
+    bool ignore_links = false, ignore_index = false;
+    bool referenced = false;
+};
+
+struct LabelTable {
+    std::vector<label_entry> labels;  // labels[0] is an unused placeholder
+};
+extern LabelTable label_table;
+void reset_labels();
+
+inline int label_count() {
+    return label_table.labels.empty() ? 0 : static_cast<int>(label_table.labels.size()) - 1;
+}
+inline const label_entry& label(int number) {
+    return label_table.labels[static_cast<size_t>(number)];
+}
+
+// A node title (is_node) or a !label. Returns the entry's number, 0 when nothing was added.
+int add_label(std::string_view name, bool is_node, bool popup);
+// An !alias; false when nothing was added.
+bool add_alias(std::string_view name, bool popup);
+
+// Generated help identifiers of a target's label number: "KIVN%05X" etc. of number + 1.
+std::string node_help_id(int label_number);
+std::string alias_help_id(int label_number);
+std::string label_help_id(int label_number);
+
+// ---- Pass 2 ----------------------------------------------------------------------------
+
+// Before pass 2: rewinds the pass-2 cursor and counters.
+void begin_pass2();
+
+// Handlers of the node commands; they read the word list.
+void cmd_node(int level, bool popup, bool invisible);  // the sixteen node commands
+void cmd_begin_node(bool popup, bool invisible);       // !begin_node, !begin_pnode and the * forms
+void cmd_end_node();                                   // !end_node
+void cmd_endnode();                                    // !endnode
+void cmd_alias();                                      // !alias: keeps target_counter in step
+// !label: keeps target_counter in step; the label's anchor is not written yet.
+void cmd_label();
+
+// Ends the open node's text (its closing for the format); nothing when no node is open.
+void end_node();
+// The anchors of the current node's aliases and its help ID.
+void write_node_targets();
+// Set by the table of contents once it has been written in pass 2.
+void mark_toc_written();
+
+// The stg/amg popup node is open: the paragraph writer limits lines to 60.
+inline bool in_popup_node() { return node_table.stg_popup; }
+
+// man pages with !man_lpp: the footer of the full page, and the header of the next one.
+// The header returns the number of lines it put on the page (2, or 0 when none is written).
+void man_page_footer();
+int man_page_header();
+
 }  // namespace toc

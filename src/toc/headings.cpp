@@ -1,0 +1,551 @@
+// Node headings and node frames: what each output format writes at the start of a chapter or
+// section, the anchors of the node's aliases, and what it writes when the node's text ends.
+#include "kiv/format.h"
+#include "kiv/output.h"
+#include "kiv/settings.h"
+#include "kiv/state.h"
+#include "str/str.h"
+#include "toc/plug_points.h"
+#include "toc/toc.h"
+#include "toc/toc_internal.h"
+
+namespace toc {
+
+using kiv::Format;
+using kiv::out_line;
+using kiv::out_text;
+using namespace detail;
+
+namespace {
+
+const kiv::Switches& sw() { return kiv::switches; }
+
+const std::string kBoldOn = "\x1b\x01\x01\x1b";
+const std::string kBoldOff = "\x1b\x01\x02\x1b";
+
+// Nodes, aliases and labels may go into the index of the help formats.
+bool nodes_to_index(const node_entry& e) {
+    return sw().use_nodes_inside_index && !sw().no_index && !e.ignore_index;
+}
+bool aliases_to_index() { return sw().use_alias_inside_index && !sw().no_index; }
+
+// Under the style book every level is written like the level above.
+bool style_book() { return sw().use_style_book; }
+
+int parent_of(const node_entry& e) { return e.level >= 2 ? e.up_node[e.level - 1] : 0; }
+
+std::string chapter_word(const node_entry& e) {
+    return e.in_appendix ? plug::word_appendix() : plug::word_chapter();
+}
+
+// N with one more blank when it is not empty, followed by T.
+std::string number_and_title(const std::string& number, const std::string& title) {
+    std::string s = number;
+    if (!number.empty()) s += ' ';
+    s += title;
+    return s;
+}
+
+std::string trimmed(std::string s) {
+    str::del_trailing_blanks(s);
+    return s;
+}
+
+// ---- Plain text, man, nroff --------------------------------------------------------------
+
+void heading_asc(const node_entry& e, int level, const std::string& title,
+                 const std::string& number) {
+    std::string line = number_and_title(number, title);
+    if (level == 1) {
+        out_line("");
+        out_line("");
+        if (!style_book()) {
+            out_line(line);
+            kiv::out_char_line('*', kiv::visible_length(line));
+        } else {
+            int width = kiv::settings.parwidth;
+            kiv::out_char_line('=', width);
+            out_line(chapter_word(e) + " " + trimmed(number));
+            out_line("");
+            out_line(title);
+            kiv::out_char_line('=', width);
+        }
+    } else {
+        out_line("");
+        out_line(line);
+        if (level == 2) kiv::out_char_line('=', kiv::visible_length(line));
+        if (level == 3) kiv::out_char_line('-', kiv::visible_length(line));
+    }
+    out_line("");
+}
+
+void heading_man(int level, const std::string& title) {
+    out_line("");
+    if (level >= 3) {
+        out_line(" " + title);
+        return;
+    }
+    std::string text = title;
+    if (level == 1) str::string_upper(text);
+    std::string line = " " + kBoldOn + text + kBoldOff;
+    plug::convert_line_styles(line);
+    out_line(line);
+}
+
+void heading_nroff(int level, const std::string& title) {
+    std::string text = title;
+    if (level == 1) str::string_upper(text);
+    std::string line = ".SH " + text;
+    plug::convert_line_styles(line);
+    out_line(line);
+}
+
+// ---- LaTeX, LyX, Texinfo -------------------------------------------------------------------
+
+// Indexed by level 1..4, then visible / invisible.
+constexpr const char* kTexForms[5][2] = {
+    {"", ""},
+    {"\\section{%s}", "\\section*{%s}"},
+    {"\\subsection{%s}", "\\subsection*{%s}"},
+    {"\\subsubsection{%s}", "\\subsubsection*{%s}"},
+    {"\\paragraph{%s}", "\\paragraph*{%s}"},
+};
+constexpr const char* kTexChapter[2] = {"\\chapter{%s}", "\\chapter*{%s}"};
+
+void heading_tex(const node_entry& e, int level, bool invisible, const std::string& title) {
+    int inv = invisible ? 1 : 0;
+    const char* form = kTexForms[level][inv];
+    if (style_book()) form = level == 1 ? kTexChapter[inv] : kTexForms[level - 1][inv];
+    out_line("");
+    out_line(str::strf(form, title.c_str()));
+    std::string label = plug::tex_label_name(title);
+    out_line("\\label{" + label + "}");
+    write_node_targets();
+    if (kiv::fmt() == Format::pdf) {
+        int target = node_table.target_counter;
+        out_line(str::strf("\\pdfdest num %d fitbh", target));
+        if (level < 4)
+            out_line(str::strf("\\pdfoutline goto num %d count %d {%s}", target,
+                               e.child_count[level], label.c_str()));
+        else
+            out_line(str::strf("\\pdfoutline goto num %d count 0 {%s}", target, label.c_str()));
+    }
+}
+
+constexpr const char* kLyxLayouts[5][2] = {
+    {"", ""},
+    {"Section", "Section*"},
+    {"Subsection", "Subsection*"},
+    {"Subsubsection", "Subsubsection*"},
+    {"Paragraph", "Paragraph*"},
+};
+
+void heading_lyx(int level, bool invisible, const std::string& title) {
+    int inv = invisible ? 1 : 0;
+    const char* layout = kLyxLayouts[level][inv];
+    if (style_book()) layout = level == 1 ? "Chapter" : kLyxLayouts[level - 1][inv];
+    out_text("\\layout ");
+    out_line(layout);
+    std::string text = title;
+    // The non-breaking space and the protected space are plain blanks in LyX.
+    str::string_replace_char(text, '\x17', ' ');
+    str::string_replace_char(text, '\x19', ' ');
+    out_line(text);
+    out_line("");
+}
+
+constexpr const char* kInfoSections[5][2] = {
+    {"", ""},
+    {"@chapter %s", "@appendix %s"},
+    {"@section %s", "@appendixsec %s"},
+    {"@subsection %s", "@appendixsubsec %s"},
+    {"@subsubsection %s", "@appendixsubsubsec %s"},
+};
+
+void heading_info(const node_entry& e, int level, const std::string& title) {
+    const NodeTable& t = node_table;
+    std::string next, prev = "Top", up = "Top";
+    if (e.next_node > 0 && e.next_node <= t.node_count)
+        next = plug::info_node_name(node(e.next_node).title);
+    if (e.prev_node > 0) prev = plug::info_node_name(node(e.prev_node).title);
+    if (int parent = parent_of(e); parent > 0) up = plug::info_node_name(node(parent).title);
+    std::string name = plug::info_node_name(title);
+    out_line("");
+    out_line(str::strf("@node %s, %s, %s, %s", name.c_str(), next.c_str(), prev.c_str(),
+                       up.c_str()));
+    out_line(str::strf(kInfoSections[level][e.in_appendix ? 1 : 0], title.c_str()));
+}
+
+// ---- RTF and the WinHelp topics ------------------------------------------------------------
+
+constexpr const char* kRtfCodes[5][2] = {
+    {"", ""},
+    {"\\s4\\ql\\b\\f0\\fs36\\li567\\fi-567 ", "\\s9\\ql\\b\\f0\\fs36 "},
+    {"\\s5\\ql\\b\\f0\\fs28\\li907\\fi-907 ", "\\s10\\ql\\b\\f0\\fs28 "},
+    {"\\s6\\ql\\b\\f0\\fs22\\li1134\\fi-1134 ", "\\s11\\ql\\b\\f0\\fs22 "},
+    {"\\s7\\ql\\b\\f0\\fs22\\li1248\\fi-1248 ", "\\s12\\ql\\b\\f0\\fs22 "},
+};
+
+void heading_rtf(const node_entry& e, int level, bool invisible, const std::string& title,
+                 const std::string& number) {
+    int inv = invisible ? 1 : 0;
+    if (level == 1 && style_book()) out_text("\\page ");  // the page break of !newpage
+    out_line("\\pard\\par");
+    if (nodes_to_index(e)) {
+        std::string entry = title;
+        plug::rtf_plain_quotes(entry);
+        out_text("{\\xe\\v " + entry + "}");
+    }
+    write_node_targets();
+    if (level == 1 && style_book()) {
+        const char* second = invisible ? "\\s8\\ql\\b\\f0\\fs50 " : "\\s3\\ql\\b\\f0\\fs50 ";
+        out_line(str::strf("%s%s %s\\par %s%s\\par\\pard", "\\s8\\ql\\b\\f0\\fs50 ",
+                           chapter_word(e).c_str(), number.c_str(), second, title.c_str()));
+    } else {
+        const char* code = kRtfCodes[style_book() ? level - 1 : level][inv];
+        if (number.empty())
+            out_line(str::strf("%s %s%s%s", "\\plain", code, title.c_str(), "\\par\\pard"));
+        else
+            out_line(str::strf("%s %s%s  %s%s", "\\plain", code, number.c_str(), title.c_str(),
+                               "\\par\\pard"));
+    }
+    out_line(str::strf("%s %s %s", "\\plain", "\\s1\\qj\\f0\\fs22 ", "\\par"));
+}
+
+void heading_winhelp(const node_entry& e, int level, bool popup, bool invisible,
+                     const std::string& title, const std::string& raw,
+                     const std::string& number) {
+    Format f = kiv::fmt();
+    std::string help_file =
+        f == Format::aqv ? "qchPath" : "`" + kiv::run.output.parts.name + ".hlp'";
+    // The title without styles: the raw title with its style markers removed, prepared
+    // like the heading's title.
+    std::string plain = raw;
+    plug::strip_styles(plain);
+    str::replace_all(plain, "!/", "!");
+    remove_hyphen_marks(plain);
+    plug::convert_tildes(plain);
+
+    out_line("{");
+    if (nodes_to_index(e)) {
+        std::string keyword = plain;
+        plug::rtf_plain_quotes(keyword);
+        out_line("K{\\footnote K " + keyword + "}");
+    }
+    if (kiv::settings.win_old_keywords)
+        out_line("#{\\footnote # " + plug::winhelp_topic_name(plain) + "}");
+    out_line("#{\\footnote # " + node_help_id(e.label_number) + "}");
+    if (e.mapping >= 0) out_line(str::strf("#{\\footnote # %d}", e.mapping));
+    out_line("${\\footnote $ " + plain + "}");
+
+    if (!sw().no_buttons) {
+        if (!invisible) out_line("+{\\footnote 00001:002}");
+        int parent = parent_of(e);
+        if (parent > 0 || node_table.toc_written) {
+            out_line("!{\\footnote ! EnableButton(\"BTN_UP\");");
+            out_line("ChangeButtonBinding(\"BTN_UP\", \"JumpID(" + help_file + ", `" +
+                     node_help_id(node(parent).label_number) + "') \") }");
+        } else {
+            out_line("!{\\footnote ! DisableButton(\"BTN_UP\") }");
+        }
+    }
+    write_node_targets();
+
+    std::string text;
+    if (level == 1 && style_book())
+        text = chapter_word(e) + " " + number + "\\par " + title;
+    else
+        text = (number.empty() ? "" : number + "\\~\\~") + title;
+
+    if (sw().use_chapter_images && !e.chapter_image.empty()) {
+        plug::write_chapter_image(e.chapter_image);
+        return;
+    }
+    if (sw().no_headlines || e.ignore_headline || (popup && sw().no_popup_headlines)) return;
+    plug::convert_win_styles(text);
+    if (!popup) out_line("\\keepn");
+    plug::write_top_toc(level);
+    const char* size = f == Format::wh4 ? "\\fs28" : "\\fs36";
+    if (popup)
+        out_line(str::strf("{%s{\\b %s}}\\par\\pard\\par", size, text.c_str()));
+    else
+        out_line(str::strf("{%s{\\b\\sa20\\sb20 %s}}\\par\\pard\\par", size, text.c_str()));
+}
+
+// ---- Hypertext help formats --------------------------------------------------------------
+
+void heading_guide(const node_entry& e, int level, bool popup, const std::string& title,
+                   const std::string& raw, const std::string& number) {
+    bool stg = kiv::fmt() == Format::stg;
+    std::string quoted = stg_quoted(title);
+    out_line("");
+    if (stg) {
+        bool indexed = nodes_to_index(e);
+        if (!indexed) out_line("@indexoff");
+        out_line((popup ? "@pnode \"" : "@node \"") + quoted + "\"");
+        if (!indexed) out_line("@indexon");
+        node_table.stg_popup = popup;
+    } else {
+        std::string doc = plug::document_title();
+        if (!doc.empty())
+            out_line("@node \"" + quoted + "\" \"" + doc + " - " + quoted + "\"");
+        else
+            out_line("@node \"" + quoted + "\" \"" + quoted + "\"");
+    }
+    bool full_page = !stg || !popup;
+    if (full_page) {
+        if (level == 1) {
+            if (node_table.toc_written) out_line("@toc \"Main\"");
+        } else {
+            out_line("@toc \"" + stg_quoted(node(parent_of(e)).title) + "\"");
+        }
+    }
+    write_node_targets();
+    if (e.ignore_links) out_line("@noref");
+    if (sw().use_chapter_images && !e.chapter_image.empty() &&
+        plug::write_chapter_image(e.chapter_image + ".img"))
+        return;
+    if (full_page) {
+        plug::write_top_toc(level);
+        write_headline_guide(number, raw);
+    }
+}
+
+void heading_pch(const node_entry& e, int level, const std::string& title,
+                 const std::string& number) {
+    out_line("");
+    out_line("screen(");
+    if (e.label_number > 0) {
+        int last = label_count();
+        int owner = node_table.current_node;
+        for (int i = e.label_number; i <= last && label(i).node == owner; ++i) {
+            std::string name = label(i).name;
+            str::replace_all(name, "\"", "_0x20_");
+            str::replace_all(name, "Copyright", "Copy-Right");
+            plug::convert_tildes(name);
+            std::string line = "  capsensitive(\"" + name + "\")";
+            if (i + 1 <= last && label(i + 1).node == owner) line += ',';
+            out_line(line);
+        }
+    }
+    out_line(")");
+    plug::write_top_toc(level);
+    write_headline_pch(number_and_title(number, title));
+    out_line("");
+}
+
+void heading_tvh(const node_entry& e, const std::string& title, const std::string& number) {
+    std::string topic = ".topic ";
+    if (e.label_number > 0) {
+        int last = label_count();
+        int owner = node_table.current_node;
+        for (int i = e.label_number; i <= last && label(i).node == owner; ++i) {
+            if (i > e.label_number) topic += ',';
+            topic += tvh_identifier(label(i).name);
+        }
+    }
+    out_line(topic);
+    std::string line = " " + number_and_title(number, title) + " \xDC";
+    out_line(line);
+    int width = kiv::visible_length(line);
+    out_line("  " + std::string(width > 2 ? static_cast<size_t>(width - 2) : 0, '\xDF'));
+    out_line("");
+}
+
+// ---- Linuxdoc, program sources, IPF, DRC, PostScript ---------------------------------------
+
+constexpr const char* kLinuxdocForms[5] = {
+    "<chapter>%s<label id=\"%s\">", "<sect>%s<label id=\"%s\">", "<sect1>%s<label id=\"%s\">",
+    "<sect2>%s<label id=\"%s\">", "<sect3>%s<label id=\"%s\">",
+};
+
+void heading_linuxdoc(int level, const std::string& title) {
+    const char* form = kLinuxdocForms[style_book() ? level - 1 : level];
+    out_line(str::strf(form, title.c_str(), title.c_str()));
+    write_node_targets();
+    out_line("<p>");
+}
+
+void heading_source(int level, const std::string& title) {
+    static constexpr char kRow[5] = {' ', '#', '*', '=', '-'};
+    const char c = kRow[level];
+    const std::string row(62, c);
+    const std::string mark = std::string("    ") + c;
+    const std::string& start = kiv::settings.comment_start;
+    const std::string& end = kiv::settings.comment_end;
+    out_line("");
+    if (level == 1) out_line("");
+    out_line(start + "  " + row);
+    if (level <= 2) {
+        out_line(mark);
+        if (level == 1) out_line(mark);
+    }
+    out_line(mark + " " + title);
+    if (level <= 2) {
+        out_line(mark);
+        if (level == 1) out_line(mark);
+    }
+    out_line("    " + row + "  " + end);
+    out_line("");
+}
+
+void heading_ipf(const node_entry& e, int level, const std::string& title,
+                 const std::string& number) {
+    std::string id = node_help_id(e.label_number);
+    std::string attr = e.mapping >= 0 ? str::strf(" res=%d", e.mapping) : std::string();
+    if (!e.in_appendix)
+        out_line(str::strf(":h%d id=%s%s.%s%s", level, id.c_str(), attr.c_str(), number.c_str(),
+                           title.c_str()));
+    else
+        out_line(str::strf(":h%d id=%s%s.%s %s%s", level, id.c_str(), attr.c_str(),
+                           plug::word_appendix().c_str(), number.c_str(), title.c_str()));
+}
+
+void heading_drc(const node_entry& e, int level, const std::string& title) {
+    static constexpr int kOwnBase[5] = {0, 10, 100, 1000, 0};
+    const NodeTable& t = node_table;
+    int index = t.current_node;
+    int flags = kiv::settings.drc_flags;
+    // The node's own number is given only when its first child follows directly.
+    bool child_next = level < 4 && index + 1 <= t.node_count && node(index + 1).level == level + 1;
+    int parent = level >= 2 ? e.up_node[level - 1] + kOwnBase[level - 1] : 0;
+    const char* text = title.c_str();
+    out_line("%%*");
+    if (level == 1) {
+        if (child_next)
+            out_line(str::strf("%%%% 0, %d, 0, 0, %d, %s", index + kOwnBase[1], flags, text));
+        else
+            out_line(str::strf("%%%% 0, 0, 0, 0, %d, %s", flags, text));
+    } else if (child_next) {
+        out_line(str::strf("%%%% %d, %d, 0, 0, %d, %s", parent, index + kOwnBase[level], flags,
+                           text));
+    } else {
+        out_line(str::strf("%%%% %d, 0, 0, 0, %d, %s", parent, flags, text));
+    }
+    out_line("%%*");
+    out_line("");
+}
+
+void heading_ps(const node_entry& e, int level, const std::string& title,
+                const std::string& number) {
+    static constexpr int kSizes[5][2] = {{0, 0}, {18, 25}, {14, 18}, {11, 14}, {11, 11}};
+    std::string text;
+    if (level == 1 && style_book())
+        text = trimmed(chapter_word(e) + " " + number) + " " + title;
+    else
+        text = number + title;
+    out_line(str::strf("%d changeFontSize", kSizes[level][style_book() ? 1 : 0]));
+    out_line("newline");
+    out_line("Bon");
+    out_line("(" + text + ") kivshow");
+    out_line("Boff");
+    out_line("11 changeFontSize");
+    out_line("changeBaseFont");
+    out_line("newline");
+}
+
+}  // namespace
+
+const node_entry& detail::current_entry() { return node(node_table.current_node); }
+
+void detail::write_heading(int level, bool popup, bool invisible, const std::string& title,
+                           const std::string& raw, const std::string& number) {
+    const node_entry& e = current_entry();
+    switch (kiv::fmt()) {
+    case Format::asc: heading_asc(e, level, title, number); break;
+    case Format::man: heading_man(level, title); break;
+    case Format::nroff: heading_nroff(level, title); break;
+    case Format::tex:
+    case Format::pdf: heading_tex(e, level, invisible, title); break;
+    case Format::lyx: heading_lyx(level, invisible, title); break;
+    case Format::info: heading_info(e, level, title); break;
+    case Format::rtf: heading_rtf(e, level, invisible, title, number); break;
+    case Format::win:
+    case Format::aqv:
+    case Format::wh4: heading_winhelp(e, level, popup, invisible, title, raw, number); break;
+    case Format::stg:
+    case Format::amg: heading_guide(e, level, popup, title, raw, number); break;
+    case Format::pch: heading_pch(e, level, title, number); break;
+    case Format::tvh: heading_tvh(e, title, number); break;
+    case Format::ldoc: heading_linuxdoc(level, title); break;
+    case Format::src:
+    case Format::pas: heading_source(level, title); break;
+    case Format::ipf: heading_ipf(e, level, title, number); break;
+    case Format::drc: heading_drc(e, level, title); break;
+    case Format::ps: heading_ps(e, level, title, number); break;
+    case Format::html:
+    case Format::hh: plug::html_heading(level, popup, invisible, title, number); break;
+    default: break;
+    }
+}
+
+void write_node_targets() {
+    const NodeTable& t = node_table;
+    const node_entry& e = detail::current_entry();
+    Format f = kiv::fmt();
+    if (e.label_number > 0) {
+        int last = label_count();
+        for (int i = e.label_number + 1; i <= last && label(i).node == t.current_node; ++i) {
+            const label_entry& a = label(i);
+            if (!a.is_alias) continue;
+            switch (f) {
+            case Format::stg: out_line("@alias \"" + stg_quoted(a.name) + "\""); break;
+            case Format::tex:
+            case Format::pdf: out_line("\\label{" + plug::tex_label_name(a.name) + "}"); break;
+            case Format::rtf:
+                if (aliases_to_index()) out_text("{\\xe\\v " + a.name + "}");
+                break;
+            case Format::html:
+            case Format::hh:
+                out_line("<a name=\"" + plug::html_anchor_name(a.name) + "\"></a>");
+                break;
+            case Format::win:
+            case Format::aqv:
+            case Format::wh4:
+                if (aliases_to_index()) out_line("K{\\footnote K " + a.name + "}");
+                out_line("#{\\footnote # " + alias_help_id(a.number) + "}");
+                if (kiv::settings.win_old_keywords)
+                    out_line("#{\\footnote # " + plug::winhelp_topic_name(a.name) + "}");
+                break;
+            case Format::ldoc: out_line("<label id=\"" + a.name + "\">"); break;
+            default: break;
+            }
+        }
+    }
+    if (e.help_id.empty()) return;
+    const std::string& id = e.help_id;
+    switch (f) {
+    case Format::stg:
+    case Format::amg: out_line("@alias \"" + id + "\""); break;
+    case Format::tex:
+    case Format::pdf: out_line("\\label{" + id + "}"); break;
+    case Format::html:
+    case Format::hh: out_line("<a name=\"" + plug::html_anchor_name(id) + "\"></a>"); break;
+    case Format::win:
+    case Format::aqv:
+    case Format::wh4: out_line("#{\\footnote # " + id + "}"); break;
+    case Format::ldoc: out_line("<label id=\"" + id + "\">"); break;
+    default: break;
+    }
+}
+
+void detail::write_node_closing() {
+    switch (kiv::fmt()) {
+    case Format::stg:
+    case Format::amg:
+        out_line("@endnode");
+        out_line("");
+        break;
+    case Format::pch:
+        write_bottomline_pch();
+        out_line("\\end");
+        break;
+    case Format::win:
+    case Format::aqv:
+    case Format::wh4: out_line("}\\page"); break;
+    case Format::tvh: write_bottomline_tvh(); break;
+    default: break;
+    }
+}
+
+}  // namespace toc

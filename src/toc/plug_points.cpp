@@ -1,0 +1,68 @@
+#include "toc/plug_points.h"
+
+#include "chr/chr.h"
+#include "env/env.h"
+#include "kiv/format.h"
+#include "kiv/lang.h"
+#include "kiv/output.h"
+#include "kiv/settings.h"
+#include "kiv/state.h"
+#include "sty/sty.h"
+
+namespace toc::plug {
+
+// The converter of the format also covers the RTF and WinHelp rows.
+void convert_title_styles(std::string& title) {
+    sty::sty_placeholders_to_markers(title);
+    sty::sty_convert(title);
+}
+void check_title_styles(std::string_view title) { sty::sty_check_balance(title); }
+void convert_line_styles(std::string& text) { sty::sty_convert(text); }
+void convert_win_styles(std::string& text) { sty::sty_convert_win(text); }
+void strip_styles(std::string& text) { sty::sty_strip_markers(text); }
+void report_open_styles() { sty::sty_check_closed(); }
+
+void convert_tildes(std::string& text) { chr::tilde_forms(text); }
+void recode_html(std::string&) {}
+void rtf_plain_quotes(std::string&) {}
+std::string tex_label_name(std::string_view name) { return std::string(name); }
+std::string info_node_name(std::string_view name) { return std::string(name); }
+std::string winhelp_topic_name(std::string_view name) { return std::string(name); }
+std::string html_anchor_name(std::string_view name) { return std::string(name); }
+
+void close_open_environments() {}
+
+void write_top_toc(int) {}
+void write_auto_subtoc(int) {}
+
+bool write_chapter_image(std::string_view) { return false; }
+bool read_image_size(std::string_view, unsigned& width, unsigned& height) {
+    width = height = 0;
+    return false;
+}
+
+std::string program_name() { return {}; }
+std::string document_title() { return {}; }
+
+std::string word_chapter() { return kiv::lang_state.words.chapter; }
+std::string word_appendix() { return kiv::lang_state.words.appendix; }
+std::string word_contents() { return kiv::lang_state.words.contents; }
+
+void html_page_switch(int) {}
+void html_heading(int, bool, bool, const std::string&, const std::string&) {}
+void derive_html_file(int) {}
+
+void write_hline() {
+    using kiv::Format;
+    if (kiv::fmt() != Format::tvh) return;
+    std::string line;
+    env::env_indent_string(line);
+    if (line.empty()) line.assign(1, ' ');
+    int width = kiv::settings.parwidth;
+    if (static_cast<int>(line.size()) < width)
+        line.append(static_cast<size_t>(width) - line.size(), '\xC4');
+    kiv::out_line(line);
+    kiv::out_line("");
+}
+
+}  // namespace toc::plug

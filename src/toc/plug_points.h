@@ -1,0 +1,60 @@
+// The places where node titles and headings meet other modules (styles, characters, names,
+// tables of contents, images, document information, language words, HTML pages). Each is a
+// small function here so that the node code stays unaware of who implements it; until those
+// modules are wired in, they leave the text as it is and write nothing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace toc::plug {
+
+// Styles.
+void convert_title_styles(std::string& title);  // style markers to the format's codes
+void check_title_styles(std::string_view title);  // balance check before the conversion
+void convert_line_styles(std::string& text);      // general converter on a finished line
+void convert_win_styles(std::string& text);       // WinHelp converter
+void strip_styles(std::string& text);             // remove the style markers
+void report_open_styles();                        // styles still active at a node start
+
+// Characters and names.
+void convert_tildes(std::string& text);  // "~", "!~" and the non-breaking space per format
+void recode_html(std::string& text);     // special characters and recoding for HTML texts
+void rtf_plain_quotes(std::string& text);  // RTF quotes and dashes back to plain characters
+std::string tex_label_name(std::string_view name);
+std::string info_node_name(std::string_view name);
+std::string winhelp_topic_name(std::string_view name);
+std::string html_anchor_name(std::string_view name);
+
+// Environments: close those still open at a node start, each with "'%s' expected".
+void close_open_environments();
+
+// Tables of contents.
+void write_top_toc(int level);     // the top table of contents of a node start
+void write_auto_subtoc(int level); // the automatic sub-table at a node end
+
+// Images: writes the chapter image centred; false when it could not be written.
+bool write_chapter_image(std::string_view path);
+// Reads the pixel size of an image file; false when it could not be read.
+bool read_image_size(std::string_view path, unsigned& width, unsigned& height);
+
+// Document information: the program name and the full document title.
+std::string program_name();
+std::string document_title();
+
+// Words of the document language.
+std::string word_chapter();
+std::string word_appendix();
+std::string word_contents();
+
+// HTML pages: end the open node and close the page before a node that owns a page; the
+// node's page head and heading; the page file name of a new entry.
+void html_page_switch(int level);
+void html_heading(int level, bool popup, bool invisible, const std::string& title,
+                  const std::string& number);
+void derive_html_file(int index);
+
+// The horizontal rule of the !hline command.
+void write_hline();
+
+}  // namespace toc::plug

@@ -1,0 +1,49 @@
+// Shared inside the toc module: access to the latest entry, title conversions and the heading
+// writer that the pass-2 node start calls.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "toc/toc.h"
+
+namespace toc::detail {
+
+// Creates the root entry when the tables have not been reset yet.
+void ensure_tables();
+// The entry the per-node settings act on: the latest node, or the root before the first one.
+node_entry& latest_node();
+
+// Cuts a raw title to kTitleLength bytes without splitting an internal marker.
+void cut_title(std::string& title);
+// The title conversion of both passes: styles to the format's codes, "Copyright" in pch.
+void convert_title(std::string& title);
+// Removes "!-" and the soft-hyphen mark.
+void remove_hyphen_marks(std::string& text);
+
+// The heading of the node just opened in pass 2 (current_node), for every format.
+void write_heading(int level, bool popup, bool invisible, const std::string& title,
+                   const std::string& raw, const std::string& number);
+// The format's closing of a node.
+void write_node_closing();
+
+// Navigation lines.
+void write_headline_guide(const std::string& number, const std::string& raw);
+void write_headline_pch(std::string text);
+void write_bottomline_pch();
+void write_bottomline_tvh();
+
+// Width of a text with internal markers (ESC ... ESC) counted as 0.
+int marker_free_width(std::string_view text);
+// The first `width` characters of a text, markers kept whole.
+std::string cut_to_width(std::string_view text, int width);
+// A name in double quotes of stg/amg: "@@" to "@", double quotes escaped.
+std::string stg_quoted(std::string_view name);
+// An identifier of tvh: letters and digits kept, blank and "_" become "_", others "_%X".
+std::string tvh_identifier(std::string_view name);
+// The name under which the node of that index is a link target ("!/" unescaped).
+std::string target_title(int index);
+// The node entry being written in pass 2.
+const node_entry& current_entry();
+
+}  // namespace toc::detail
