@@ -5,6 +5,7 @@
 #include "kiv/output.h"
 #include "kiv/settings.h"
 #include "str/str.h"
+#include "toc/toc.h"
 
 namespace env::plug {
 
@@ -28,7 +29,7 @@ std::string combined_title() {
     return t;
 }
 
-bool fourth_level_node_exists() { return false; }
+bool fourth_level_node_exists() { return toc::node_table.has_subsubsubnodes; }
 
 namespace {
 std::string font_open(const std::string& name, const std::string& size) {
@@ -53,9 +54,9 @@ std::string html_monofont_close() {
     return html_monofont_open().empty() ? "" : "</font>";
 }
 
-void man_page_header() {}
-void man_page_footer() {}
-void close_current_node() {}
+void man_page_header() { kiv::output_state.man_page_lines = toc::man_page_header(); }
+void man_page_footer() { toc::man_page_footer(); }
+void close_current_node() { toc::end_node(); }
 void write_about_page() {}
 void html_finish_page() {}
 void html_page_bottom() {}
