@@ -334,14 +334,18 @@ bool conversion_run(const std::string& source) {
             run.interruption = true;
         }
         toc::begin_pass2();
+        env::env_init_bullets();
         if (!run.interruption) {
             cli::show_status("Pass 2...");
             reset_conditionals();
+            env::env_output_header();
             run.pass = Pass::pass2;
             read_source(resolved);
             if (!msg::msg_state.fatal) {
-                if (run.document_body && !run.end_document_seen)
+                if (run.document_body && !run.end_document_seen) {
                     msg::msg_error("'%s' expected", "!end_document");
+                    env::env_end_document();
+                }
                 out_line("");
                 out_line("");
                 result = true;
