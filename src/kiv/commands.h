@@ -52,8 +52,6 @@ namespace cmd {
 void pending();
 void pass1_only();
 void include();
-void begin_document();
-void end_document();
 
 void newpage();
 void skip();

@@ -368,13 +368,11 @@ void end_paragraph(bool reset) {
         w.right = w.kind == env::kFlushRight;
         w.left = w.kind == env::kFlushLeft;
         w.quote = w.kind == env::kQuote;
-        const env::EnvStack& es = env::env_stack;
-        w.in_list = es.itemize > 0 || es.enumerate > 0 || es.description > 0 || es.label_lists > 0;
+        w.in_list = env::env_in_list();
         w.compact = env::env_is_compact(depth);
         w.fussy = !w.aligned() && !settings.sloppy;
         w.justify = switches.use_justification;
         const Format f = w.f;
-        bool& first_paragraph = env::env_stack.levels[depth].first_paragraph;
 
         if (is_source(f)) out_line(comment_start(f));
 
@@ -395,7 +393,7 @@ void end_paragraph(bool reset) {
             if (!w.compact && w.centred) start += "<div align=center>";
             else if (!w.compact && w.right) start += "<div align=right>";
             else if (w.in_list) {
-                if (first_paragraph) first_paragraph = false;
+                if (env::env_first_paragraph(depth)) env::env_clear_first_paragraph(depth);
                 else start += "<br>";
             } else if (!w.compact) start += "<p>";
             break;

@@ -1,10 +1,10 @@
 // Forwarders into the modules that own each step. A forwarder whose module is not wired yet
-// leaves its text unchanged; the document frame keeps the body flag so that plain documents
-// convert.
+// leaves its text unchanged.
 #include "kiv/plug.h"
 
 #include "chr/chr.h"
 #include "cli/console.h"
+#include "env/env.h"
 #include "kiv/state.h"
 #include "sty/sty.h"
 #include "toc/toc.h"
@@ -38,12 +38,7 @@ void hyphenate_tex_line(std::string&) {}
 
 bool in_popup_node() { return toc::in_popup_node(); }
 
-// Stand-ins for env_begin_document / env_end_document: the body flag only.
-void begin_document() { run.document_body = true; }
-void end_document() {
-    run.document_body = false;
-    run.end_document_seen = true;
-}
+void end_document() { env::env_end_document(); }
 
 void rtf_bitmap(std::string_view) {}
 bool made_with_image_size(unsigned&, unsigned&) { return false; }

@@ -44,8 +44,7 @@ void hyphenate_tex_line(std::string& line);
 // Nodes: inside a popup node (stg, amg).
 bool in_popup_node();
 
-// Document frame: !begin_document and !end_document (env_end_document).
-void begin_document();
+// Document frame: ends the document as !end_document does (env_end_document).
 void end_document();
 
 // Images.

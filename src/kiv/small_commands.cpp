@@ -59,8 +59,6 @@ void pass1_only() {}
 void nop() {}
 
 void include() { handle_include_command(); }
-void begin_document() { plug::begin_document(); }
-void end_document() { plug::end_document(); }
 
 void newpage() {
     switch (fmt()) {

@@ -97,10 +97,13 @@ TEST(Dispatch, TextStaysCommandsEmptyTheListItemKeepsItsWords) {
     c.command("!tabwidth 3");  // ends the paragraph, then its own words go
     EXPECT_TRUE(kiv::word_list.words.empty());
     EXPECT_EQ(c.output(), "!Node is text\n\n");
-    c.command("!item first point");
+    c.command("!begin_itemize");
+    c.command("!item first point");  // word 0 becomes the item's label
     ASSERT_EQ(kiv::word_list.words.size(), 3u);
-    EXPECT_EQ(kiv::word_list.words[0], "!item");
+    EXPECT_EQ(kiv::word_list.words[1], "first");
     EXPECT_EQ(kiv::word_list.words[2], "point");
+    EXPECT_TRUE(kiv::word_list.item_begins);
+    EXPECT_EQ(msg::msg_get_errors(), 0);
 }
 
 TEST(Dispatch, FirstCommandWordRunsItsHandler) {
