@@ -183,6 +183,7 @@ void prepare_pass_state() {
     run.stop = false;
     run.document_body = false;
     settings.input_charset = 1;
+    settings.universal_charset = false;
 }
 
 // Between the passes: the line buffer width and the paragraph width.
@@ -285,6 +286,8 @@ bool finish_run(bool result, bool collect) {
     std::fflush(stdout);
     close_aux_files();
     close_output();
+    if (!collect && !options.no_hypfile && settings.sort_hyphen_file && run.hyphen.written)
+        sort_hyphen_file(run.aux.hyphen);
     bool error = run.error;
     reset_all();
     run.error = error;

@@ -2,6 +2,7 @@
 
 #include "chr/chr.h"
 #include "env/env.h"
+#include "kiv/commands.h"
 #include "kiv/format.h"
 #include "kiv/lang.h"
 #include "kiv/output.h"
@@ -52,17 +53,6 @@ void html_page_switch(int) {}
 void html_heading(int, bool, bool, const std::string&, const std::string&) {}
 void derive_html_file(int) {}
 
-void write_hline() {
-    using kiv::Format;
-    if (kiv::fmt() != Format::tvh) return;
-    std::string line;
-    env::env_indent_string(line);
-    if (line.empty()) line.assign(1, ' ');
-    int width = kiv::settings.parwidth;
-    if (static_cast<int>(line.size()) < width)
-        line.append(static_cast<size_t>(width) - line.size(), '\xC4');
-    kiv::out_line(line);
-    kiv::out_line("");
-}
+void write_hline() { kiv::cmd::hline(); }
 
 }  // namespace toc::plug
