@@ -3,6 +3,7 @@
 #include <string>
 
 #include "env/env.h"
+#include "toc/toc.h"
 #include "env/env_internal.h"
 #include "env/plug.h"
 #include "kiv/lang.h"
@@ -264,6 +265,14 @@ void info_start() {
     out_line("@setfilename " + kiv::run.output.parts.name + ".info");
     out_line("@settitle " + or_unknown(title));
     out_line("@c %**end of header");
+    // Every node names "Top" as its first previous and up node; the table of contents writes
+    // that node. Without one, a bare Top node keeps the file readable for makeinfo.
+    if (!kiv::settings.toc_used) {
+        std::string first = toc::node_count() > 0 ? toc::node(1).title : std::string();
+        out_line("");
+        out_line("@node Top, " + first + ", (dir), (dir)");
+        out_line("@top " + or_unknown(title));
+    }
 }
 
 void linuxdoc_start() {
