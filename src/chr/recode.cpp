@@ -198,7 +198,7 @@ void recode_plain(std::string& text, Format f) {
         if (static_cast<unsigned char>(text[i]) == 0x9E) text[i] = static_cast<char>(0xE1);
     }
     if (kiv::settings.universal_charset) placeholders_to_internal(text);
-    if (f != Format::stg && f != Format::info && f != Format::tvh) return;
+    if (f != Format::stg && f != Format::info && f != Format::tvh && f != Format::nroff) return;
 
     std::string out;
     out.reserve(text.size() + text.size() / 8);
@@ -212,6 +212,10 @@ void recode_plain(std::string& text, Format f) {
         if (f == Format::stg && c == '@') out += '@';
         if (f == Format::info && (c == '@' || c == '}' || c == '{')) out += '@';
         if (f == Format::tvh && c == '{') out += '{';
+        if (f == Format::nroff && c == '\\') {
+            out += "\\e";  // troff's escape for a printable backslash
+            continue;
+        }
         out += c;
     }
     text.swap(out);

@@ -24,6 +24,32 @@ void reset_paragraph() { paragraph_state = ParagraphState{}; }
 
 namespace {
 
+// troff takes a line that begins with "." or "'" for a request and drops its text: such text
+// gets the zero-width "\&" in front. The ".br" lines of forced breaks stay requests.
+void protect_nroff_line_starts(std::string& s) {
+    std::string out;
+    out.reserve(s.size() + 4);
+    size_t start = 0;
+    while (start <= s.size()) {
+        size_t nl = s.find('\n', start);
+        std::string_view line(s.data() + start, (nl == std::string::npos ? s.size() : nl) - start);
+        if (!line.empty() && (line[0] == '.' || line[0] == '\'') &&
+            !(line == ".br" && nl != std::string::npos))
+            out += "\\&";
+        out.append(line);
+        if (nl == std::string::npos) break;
+        out += '\n';
+        start = nl + 1;
+    }
+    s.swap(out);
+}
+
+// The text of C and Pascal output sits inside a comment: a comment end in it would close the
+// comment early, so it is written broken up.
+void break_comment_end(std::string& s, Format f) {
+    str::replace_all(s, f == Format::src ? "*/" : "*)", f == Format::src ? "* /" : "* )");
+}
+
 // Formats that split long words at their hyphenation points and warn about underfull lines.
 bool hyphenates(Format f) {
     switch (f) {
@@ -187,8 +213,12 @@ struct Writer {
         case Format::nroff:
             str::replace_all(s, "\n ", "\n");
             str::replace_all(s, "\n\n", "\n");
+            protect_nroff_line_starts(s);
             break;
-        case Format::src: case Format::pas: s.insert(0, "    "); break;
+        case Format::src: case Format::pas:
+            break_comment_end(s, f);
+            s.insert(0, "    ");
+            break;
         case Format::ps: s += last ? ") kivshow" : ") kivshow ("; break;
         case Format::stg:
             if (!forced && !last) s += ' ';
@@ -452,7 +482,8 @@ void end_paragraph(bool reset) {
         case Format::tex: case Format::pdf: out_line(""); break;
         case Format::info:
             if (w.compact) break;
-            if (w.centred) out_line("@center");
+            // A centred paragraph ends with an empty line alone: a bare "@center" has no
+            // argument, which makeinfo reports.
             out_line("");
             break;
         case Format::ldoc:

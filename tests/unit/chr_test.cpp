@@ -680,3 +680,9 @@ TEST_F(Chr, AnsiToDos) {
 }
 
 }  // namespace
+
+// troff reads a bare backslash as the start of an escape; "\e" prints it.
+TEST_F(Chr, NroffWritesBackslashesAsEscapes) {
+    EXPECT_EQ(recoded(Format::nroff, "back\\slash \\fB"), "back\\eslash \\efB");
+    EXPECT_EQ(recoded(Format::asc, "back\\slash"), "back\\slash");
+}

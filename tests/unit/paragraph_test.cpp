@@ -275,7 +275,7 @@ TEST(Paragraph, CentredAndFlushRightInThePlainFormats) {
         Capture c(Format::info);
         open_env(env::kCenter, 0);
         c.feed({"a b c"});
-        EXPECT_EQ(c.output(), "@center a b c\n@center\n\n");
+        EXPECT_EQ(c.output(), "@center a b c\n\n");
     }
 }
 
@@ -452,5 +452,27 @@ TEST(Paragraph, WidthReductions) {
         Capture c(k.f);
         if (k.quote) open_env(env::kQuote, k.quote);
         EXPECT_EQ(kiv::paragraph_line_width(), k.want) << static_cast<int>(k.f);
+    }
+}
+
+// troff would take text at a line start beginning with "." or "'" for a request and drop it.
+TEST(Paragraph, NroffProtectsTextThatLooksLikeARequest) {
+    Capture c(Format::nroff);
+    kiv::settings.parwidth = 20;
+    c.feed({"aaaaaaaaaaaaaaaaaa .bb 'cc", "", ".dd (!nl) .ee"});
+    EXPECT_EQ(c.output(), "aaaaaaaaaaaaaaaaaa\n\\&.bb 'cc\n\n\\&.dd\n.br\n\\&.ee\n\n");
+}
+
+// The text of C and Pascal output stands inside a comment, which it must not close.
+TEST(Paragraph, SourceFormatsBreakUpCommentEnds) {
+    {
+        Capture c(Format::src);
+        c.feed({"a */ b"});
+        EXPECT_EQ(c.output(), "/*\n    a * / b\n*/\n");
+    }
+    {
+        Capture c(Format::pas);
+        c.feed({"a *) b"});
+        EXPECT_EQ(c.output(), "(*\n    a * ) b\n*)\n");
     }
 }
