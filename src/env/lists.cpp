@@ -2,6 +2,7 @@
 // ilist, tlist), with their begin, item and end texts in every output format.
 #include "env/env.h"
 #include "env/env_internal.h"
+#include "chr/chr.h"
 #include "env/plug.h"
 #include "kiv/output.h"
 #include "kiv/settings.h"
@@ -459,6 +460,17 @@ std::string html_item(Level& lv, const ItemLabel& label) {
     return protected_word(finished, label.text);
 }
 
+// A label on a ".B" request line: the request makes it bold, so its own style markers go;
+// what the paragraph writer would do to a word is done here.
+std::string nroff_label(std::string text) {
+    remove_style_markers(text);
+    unescape(text);
+    str::delete_all(text, std::string(1, kiv::kSoftHyphen));
+    str::string_replace_char(text, kiv::kProtectedSpace, ' ');
+    chr::tilde_forms(text);
+    return text;
+}
+
 std::string lyx_label(std::string text) {
     str::string_replace_char(text, ' ', '\x17');  // non-breaking spaces
     return text;
@@ -476,7 +488,8 @@ std::string other_item(const Level& lv, const ItemLabel& label, const std::strin
     }
     case Format::info:
         if (listed) return "@item ";
-        if (labelled) return "@item " + label.text + "\n";
+        // A table item needs an argument: an empty label is written as an empty @w{}.
+        if (labelled) return "@item " + (label.text.empty() ? "@w{}" : label.text) + "\n";
         break;
     case Format::ldoc:
         if (listed) return "<item>";
@@ -503,10 +516,13 @@ std::string other_item(const Level& lv, const ItemLabel& label, const std::strin
         }
         break;
     case Format::nroff:
-        if (lv.kind == kItemize) return ".TP\n.B o\n";
-        if (lv.kind == kEnumerate) return ".TP\n.B " + number + "\n";
-        if (labelled) return label.present ? ".TP\n.B " + label.text + "\n" : ".TP\n";
-        break;
+        // The requests go out as lines of their own here: inside the paragraph they would
+        // get the protection that keeps text lines from reading as requests.
+        kiv::out_line(".TP");
+        if (lv.kind == kItemize) kiv::out_line(".B o");
+        if (lv.kind == kEnumerate) kiv::out_line(".B " + number);
+        if (labelled && label.present) kiv::out_line(".B " + nroff_label(label.text));
+        return "";
     case Format::ipf:
         if (listed) return ":li.";
         if (lv.kind == kDescription) return ":dt." + bold(label.text) + "\n:dd.";
@@ -523,6 +539,14 @@ std::string other_item(const Level& lv, const ItemLabel& label, const std::strin
         }
         if (lv.kind == kEnumerate)
             return str::strf(")\n(%d.) off%d writeBeforeLeft\n(", lv.counter, env_stack.depth);
+        // Description and label-list items begin a line of their own, as a forced line
+        // break does, with the label in the list's style; without that, compact items run
+        // into each other.
+        if (labelled) {
+            std::string styled = lv.kind == kDescription ? bold(label.text)
+                                                         : list_styled(label.text, lv.list_kind, true);
+            return ") kivshow newline\n(" + (label.present ? styled : std::string());
+        }
         break;
     default:
         break;

@@ -110,6 +110,8 @@ void env_blank_after(int level) {
     if (!write) return;
     if (kiv::is_rtf_family(format()))
         kiv::out_line("\\par");
+    else if (format() == Format::ps)
+        kiv::out_line("newline");  // an empty line means nothing to PostScript
     else if (!kiv::is_html(format()) && format() != Format::ipf)
         kiv::out_line("");
 }

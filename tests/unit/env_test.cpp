@@ -370,7 +370,9 @@ TEST_F(Env, Texinfo) {
     cmd(env::cmd_begin_enumerate, "!be");
     cmd(env::cmd_begin_description, "!bd");
     EXPECT_EQ(item("!item [Foo bar] x"), "@item Foo bar\n");
-    EXPECT_EQ(item("!item x"), "@item \n");
+    // A table item needs an argument, so an item without a label gets an empty one.
+    EXPECT_EQ(item("!item x"), "@item @w{}\n");
+    EXPECT_EQ(item("!item [] x"), "@item @w{}\n");
     cmd(env::cmd_end_description, "!ed");
     cmd(env::cmd_end_enumerate, "!ee");
     cmd(env::cmd_end_enumerate, "!ee");
@@ -398,18 +400,20 @@ TEST_F(Env, LinuxdocAndNroffWriteLabelListsAsDescriptions) {
 
     env::env_reset();
     use(Format::nroff);
+    // The requests of an item are lines of their own, written by the item; its word is empty.
     cmd(env::cmd_begin_itemize, "!bi");
-    EXPECT_EQ(item("!item x"), ".TP\n.B o\n");
+    EXPECT_EQ(item("!item x"), "");
+    EXPECT_EQ(words(), (std::vector<std::string>{"", "x"}));
     cmd(env::cmd_begin_enumerate, "!be");
     item("!item x");
-    EXPECT_EQ(item("!item x"), ".TP\n.B 2.\n");
+    EXPECT_EQ(item("!item x"), "");
     cmd(env::cmd_begin_xlist, "!bxl [w]");
-    EXPECT_EQ(item("!item [Foo] x"), ".TP\n.B Foo\n");
-    EXPECT_EQ(item("!item x"), ".TP\n");
+    EXPECT_EQ(item("!item [" + bold("Foo") + "!/\x17" "bar] x"), "");
+    EXPECT_EQ(item("!item x"), "");
     cmd(env::cmd_end_xlist, "!exl");
     cmd(env::cmd_end_enumerate, "!ee");
     cmd(env::cmd_end_itemize, "!ei");
-    EXPECT_EQ(output(), "");
+    EXPECT_EQ(output(), ".TP\n.B o\n.TP\n.B 1.\n.TP\n.B 2.\n.TP\n.B Foo! bar\n.TP\n");
     EXPECT_TRUE(messages().empty());
 }
 
@@ -464,14 +468,26 @@ TEST_F(Env, PostScriptListsUseTheOffsetOfTheirLevel) {
     cmd(env::cmd_end_enumerate, "!ee");
     cmd(env::cmd_end_itemize, "!ei");
     cmd(env::cmd_end_quote, "!eq");
+    // Description and label-list items begin a line, with the label in the list's style.
     cmd(env::cmd_begin_description, "!bd");
-    EXPECT_EQ(item("!item [Foo] x"), "Foo");
+    EXPECT_EQ(item("!item [Foo] x"), ") kivshow newline\n(" + bold("Foo"));
+    EXPECT_EQ(item("!item x"), ") kivshow newline\n(");
     cmd(env::cmd_end_description, "!ed");
+    cmd(env::cmd_begin_tlist, "!btl [abc]");
+    EXPECT_EQ(item("!item [Foo] x"), ") kivshow newline\n(" + typewriter("Foo"));
+    cmd(env::cmd_end_tlist, "!etl");
     cmd(env::cmd_end_itemize, "!ei");
     EXPECT_EQ(output_lines(),
               (Lines{"/off1 (000) addStrSpaceLeft", "/off3 (000) addStrSpaceLeft",
                      "/off4 (000) addStrSpaceLeft", "off4 subOffFromLeft", "newline",
                      "off3 subOffFromLeft", "newline", "off1 subOffFromLeft", "newline"}));
+
+    // After a compact list the separating line is a new line of the page.
+    env::env_reset();
+    use(Format::ps);
+    cmd(env::cmd_begin_description, "!bd !short");
+    cmd(env::cmd_end_description, "!ed");
+    EXPECT_EQ(output_lines(), (Lines{"newline"}));
 }
 
 TEST_F(Env, RtfItems) {
