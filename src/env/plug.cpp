@@ -2,8 +2,10 @@
 // owning module when that module is wired in.
 #include "env/plug.h"
 
+#include "kiv/lang.h"
 #include "kiv/output.h"
 #include "kiv/settings.h"
+#include "kiv/state.h"
 #include "str/str.h"
 #include "toc/toc.h"
 
@@ -62,13 +64,42 @@ void html_finish_page() {}
 void html_page_bottom() {}
 
 void html_document_head(std::string_view title) {
-    kiv::out_line("<html>");
-    kiv::out_line("<head>");
-    kiv::out_line("<title>" + std::string(title) + "</title>");
-    kiv::out_line("</head>");
-    kiv::out_line("<body>");
+    using kiv::out_line;
+    const kiv::LangState& l = kiv::lang_state;
+    out_line("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">");
+    out_line("<!-- last modified on " + l.words.today +
+             str::strf(" %02d:%02d", l.hour, l.minute) + " -->");
+    out_line("<html>");
+    out_line("<head>");
+    out_line("<title>");
+    out_line(std::string(title));
+    out_line("</title>");
+    if (!kiv::settings.html_ignore_8bit)
+        out_line("<meta http-equiv=\"Content-Type\" content=\"text/html;charset=iso-8859-1\">");
+    out_line("<meta name=\"Generator\" content=\"KIV6 PL13 for DOS\">");
+    if (!docinfo().author.empty())
+        out_line("<meta name=\"Author\" content=\"" + docinfo().author + "\">");
+    if (!kiv::output_to_stdout()) {
+        const file::PathParts& main = kiv::run.output.parts;
+        out_line("<link rel=home href=\"" + main.name + main.suffix + "\" title=\"Homepage\">");
+        if (kiv::settings.toc_used)
+            out_line("<link rel=toc href=\"" + main.name + main.suffix + "\" title=\"" +
+                     l.words.contents + "\">");
+    }
+    out_line("</head>");
+    // The document-wide page colours; the background image only when images are wanted.
+    const toc::NodeTable& t = toc::node_table;
+    std::string body = "<body";
+    if (!t.backimage.empty() && !kiv::switches.no_images)
+        body += " background=\"" + t.backimage + "\"";
+    if (!t.backcolor.empty()) body += " bgcolor=\"" + t.backcolor + "\"";
+    if (!t.textcolor.empty()) body += " text=\"" + t.textcolor + "\"";
+    if (!t.linkcolor.empty()) body += " link=\"" + t.linkcolor + "\"";
+    if (!t.alinkcolor.empty()) body += " alink=\"" + t.alinkcolor + "\"";
+    if (!t.vlinkcolor.empty()) body += " vlink=\"" + t.vlinkcolor + "\"";
+    out_line(body + ">");
     std::string font = html_propfont_open();
-    if (!font.empty()) kiv::out_line(font);
+    if (!font.empty()) out_line(font);
 }
 
 void write_index() {}

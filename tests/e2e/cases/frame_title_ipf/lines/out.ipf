@@ -1,0 +1,3 @@
+:userdoc.
+:docprof toc=1234.
+:title.Sampler kiv
