@@ -35,8 +35,8 @@ const char* block_name(int kind) {
 
 int ipf_quote_margin() { return 5 * env_stack.quote + 1; }
 
-void begin_block(int kind, bool short_argument) {
-    if (!env_push(kind, 0, short_argument)) return;
+bool begin_block(int kind, bool short_argument) {
+    if (!env_push(kind, 0, short_argument)) return false;
     Level& lv = env_stack.levels[env_stack.depth];
     // Alignment blocks in HTML are never compact: their paragraphs carry the alignment.
     if (kiv::is_html(format()) && kind != kQuote) lv.compact = false;
@@ -70,6 +70,7 @@ void begin_block(int kind, bool short_argument) {
         else
             lv.indent = 5;
     }
+    return true;
 }
 
 bool short_in_first_argument() {
@@ -79,17 +80,17 @@ bool short_in_first_argument() {
 
 }  // namespace
 
-void begin_quote(bool short_argument) { begin_block(kQuote, short_argument); }
+bool begin_quote(bool short_argument) { return begin_block(kQuote, short_argument); }
 
 void end_block(int kind) {
-    int& counter = block_counter(kind);
-    if (counter == 0)
+    if (block_counter(kind) == 0)
         msg::msg_error("'%s' without '%s'", str::strf("!end_%s", block_name(kind)).c_str(),
                        str::strf("!begin_%s", block_name(kind)).c_str());
-    if (env_stack.depth > 0) {
-        env_stack.levels[env_stack.depth].indent = 0;
-        --env_stack.depth;
-    }
+    close_innermost();
+}
+
+void finish_block(int kind) {
+    int& counter = block_counter(kind);
     if (counter > 0) --counter;
     switch (format()) {
     case Format::tex: case Format::pdf:
@@ -266,7 +267,7 @@ void env_linedraw_end() {
 
 void env_sourcecode_begin() {
     if (kiv::is_source(format()) || kiv::switches.no_sourcecode) return;
-    begin_quote(false);
+    env_frame.sourcecode_quote = begin_quote(false);
     env_verbatim_begin();
 }
 
@@ -277,7 +278,9 @@ void env_sourcecode_end() {
     }
     if (kiv::switches.no_sourcecode) return;
     env_verbatim_end();
-    end_block(kQuote);
+    // Only the quote that the begin opened is closed: at the depth limit there is none.
+    if (env_frame.sourcecode_quote) end_block(kQuote);
+    env_frame.sourcecode_quote = false;
 }
 
 void env_comment_begin() {}

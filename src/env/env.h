@@ -55,6 +55,7 @@ struct FrameState {
     bool appendix_begun = false;  // for the "called twice" checks
     bool appendix_ended = false;
     int saved_input_charset = 1;  // the input set in force before a line-drawing block
+    bool sourcecode_quote = false;  // the open source-code block opened its quote
 };
 extern FrameState env_frame;
 

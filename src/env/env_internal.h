@@ -23,11 +23,20 @@ inline kiv::Format format() { return kiv::options.format; }
 inline constexpr const char* kRelease = "6";
 inline constexpr const char* kPatchlevel = "13";
 
-// Ends the innermost environment of a block kind (quote, centre, flush blocks).
+// The end commands of the block environments (quote, centre, flush blocks) and of the lists
+// (list kind for label lists): the messages of a missing or mismatched begin, then the
+// innermost environment is closed, whatever its kind.
 void end_block(int kind);
-// Ends the innermost list of a kind (list kind for label lists).
 void end_list(int kind, int list_kind);
-// Begins a quote block; `short_argument` as the "!short" of the command line.
-void begin_quote(bool short_argument);
+// Pops the innermost environment and writes its own end, so that the output stays balanced
+// even when the end command in the source names another kind; nothing when none is open.
+void close_innermost();
+// The end of a popped environment: its nesting counter, its end lines (and for lists the
+// blank-line rule).
+void finish_block(int kind);
+void finish_list(int kind, int list_kind);
+// Begins a quote block; `short_argument` as the "!short" of the command line. False when the
+// depth limit kept it from opening.
+bool begin_quote(bool short_argument);
 
 }  // namespace env

@@ -594,19 +594,20 @@ std::string env_width_text(std::string_view argument, bool& short_flag) {
 }
 
 void end_list(int kind, int list_kind) {
-    int& counter = nesting_counter(kind);
-    if (counter == 0)
+    if (nesting_counter(kind) == 0)
         msg::msg_error("'%s' without '%s'", list_command(kind, list_kind, false),
                        list_command(kind, list_kind, true));
-    if (env_stack.depth > 0) {
-        const Level& lv = env_stack.levels[env_stack.depth];
-        bool is_list = lv.kind >= kItemize && lv.kind <= kLabelList;
-        if (is_list && (lv.kind != kind || (kind == kLabelList && lv.list_kind != list_kind)))
-            msg::msg_error("'%s' followed by '%s'", begin_command_of(lv),
-                           list_command(kind, list_kind, false));
-        env_stack.levels[env_stack.depth].indent = 0;
-        --env_stack.depth;
-    }
+    if (env_stack.depth == 0) return;
+    const Level& lv = env_stack.levels[env_stack.depth];
+    bool is_list = lv.kind >= kItemize && lv.kind <= kLabelList;
+    if (is_list && (lv.kind != kind || (kind == kLabelList && lv.list_kind != list_kind)))
+        msg::msg_error("'%s' followed by '%s'", begin_command_of(lv),
+                       list_command(kind, list_kind, false));
+    close_innermost();
+}
+
+void finish_list(int kind, int list_kind) {
+    int& counter = nesting_counter(kind);
     if (counter > 0) --counter;
     int closed = env_stack.depth + 1;
 

@@ -157,13 +157,19 @@ void env_close_all() {
         std::string end(env_end_command(level));
         msg::msg_error("'%s' expected", end.c_str());
     }
-    while (env_stack.depth > 0) {
-        const Level& lv = env_stack.levels[env_stack.depth];
-        if (lv.kind >= kCenter)
-            end_block(lv.kind);
-        else
-            end_list(lv.kind, lv.list_kind);
-    }
+    while (env_stack.depth > 0) close_innermost();
+}
+
+void close_innermost() {
+    if (env_stack.depth == 0) return;
+    Level& lv = env_stack.levels[env_stack.depth];
+    int kind = lv.kind, list_kind = lv.list_kind;
+    lv.indent = 0;
+    --env_stack.depth;
+    if (kind >= kCenter)
+        finish_block(kind);
+    else
+        finish_list(kind, list_kind);
 }
 
 }  // namespace env

@@ -106,11 +106,14 @@ TEST_F(Frame, MisplacedBlockEnds) {
     use(Format::tex);
     cmd(env::cmd_end_quote, "!eq");
     EXPECT_EQ(messages(), (Lines{"Error|'!end_quote' without '!begin_quote'"}));
-    EXPECT_EQ(output(), "\\end{quote}\n\n");
+    EXPECT_EQ(output(), "");  // nothing open, nothing to end
     cmd(env::cmd_begin_itemize, "!bi");
-    cmd(env::cmd_end_flushleft, "!efl");  // pops the itemize all the same
+    output();
+    cmd(env::cmd_end_flushleft, "!efl");  // ends the itemize all the same
     EXPECT_EQ(messages(), (Lines{"Error|'!end_flushleft' without '!begin_flushleft'"}));
+    EXPECT_EQ(output(), "\\end{itemize}\n\n");
     EXPECT_EQ(env::env_depth(), 0);
+    EXPECT_EQ(env::env_stack.itemize, 0);
 
     for (int i = 0; i < 9; ++i) cmd(env::cmd_begin_center, "!bc");
     output();
@@ -270,6 +273,17 @@ TEST_F(Frame, SourceCodeBlocks) {
     env::env_comment_begin();
     env::env_comment_end();
     EXPECT_EQ(output(), "");
+}
+
+TEST_F(Frame, SourceCodeBlockAtTheDepthLimitLeavesTheOpenEnvironments) {
+    use(Format::tex);
+    for (int i = 0; i < 9; ++i) cmd(env::cmd_begin_itemize, "!bi");
+    output();
+    env::env_sourcecode_begin();
+    env::env_sourcecode_end();
+    EXPECT_EQ(messages(), (Lines{"Error|too many environments used"}));
+    EXPECT_EQ(env::env_depth(), 9);
+    EXPECT_EQ(output_lines(), (Lines{"\\begin{verbatim}", "\\end{verbatim}", ""}));
 }
 
 TEST_F(Frame, PostScriptTextLinesAreStrings) {

@@ -241,6 +241,10 @@ TEST_F(Env, TenthNestedListIsIgnored) {
     for (int i = 0; i < 10; ++i) cmd(env::cmd_end_itemize, "!ei");
     EXPECT_EQ(env::env_depth(), 0);
     EXPECT_EQ(messages(), (Lines{"Error|'!end_itemize' without '!begin_itemize'"}));
+    // The end without an open list writes nothing, so begins and ends stay balanced.
+    std::string ends;
+    for (int i = 0; i < 9; ++i) ends += "\\end{itemize}\n\n";
+    EXPECT_EQ(output(), ends);
 }
 
 TEST_F(Env, MisplacedItemAndEnds) {
@@ -254,30 +258,48 @@ TEST_F(Env, MisplacedItemAndEnds) {
     EXPECT_EQ(env::env_depth(), 0);
 }
 
-TEST_F(Env, MismatchedEndPopsTheInnermostAndWritesItsOwnEndLine) {
+TEST_F(Env, MismatchedEndClosesTheInnermostWithItsOwnEndLine) {
     use(Format::tex);
     cmd(env::cmd_begin_enumerate, "!be");
     cmd(env::cmd_begin_itemize, "!bi");
     output();
     cmd(env::cmd_end_enumerate, "!ee");
     EXPECT_EQ(messages(), (Lines{"Error|'!begin_itemize' followed by '!end_enumerate'"}));
-    EXPECT_EQ(output(), "\\end{enumerate}\n\n");
+    // The itemize is what ends, so the LaTeX environments stay nested properly.
+    EXPECT_EQ(output(), "\\end{itemize}\n\n");
     EXPECT_EQ(env::env_depth(), 1);
     EXPECT_EQ(env::env_kind(1), env::kEnumerate);
+    EXPECT_EQ(env::env_stack.itemize, 0);
+    EXPECT_EQ(env::env_stack.enumerate, 1);
+    cmd(env::cmd_end_itemize, "!ei");
+    EXPECT_EQ(messages(), (Lines{"Error|'!end_itemize' without '!begin_itemize'",
+                                 "Error|'!begin_enumerate' followed by '!end_itemize'"}));
+    EXPECT_EQ(output(), "\\end{enumerate}\n\n");
+    EXPECT_EQ(env::env_depth(), 0);
 
     cmd(env::cmd_begin_xlist, "!bxl [a]");
+    output();
     cmd(env::cmd_end_blist, "!ebl");
     // Label lists share one nesting counter, so only the mismatch is reported.
     EXPECT_EQ(messages(), (Lines{"Error|'!begin_xlist' followed by '!end_blist'"}));
+    EXPECT_EQ(output(), "\\end{xlist}\n\n");
 
-    // A block innermost is popped by a list end without a mismatch report, and the other
-    // way round.
+    // A list innermost is closed by a block end without a mismatch report; the block stays.
     cmd(env::cmd_begin_center, "!bc");
     cmd(env::cmd_begin_itemize, "!bi");
+    output();
     cmd(env::cmd_end_center, "!ec");
     EXPECT_TRUE(messages().empty());
-    EXPECT_EQ(env::env_depth(), 2);
-    EXPECT_EQ(env::env_kind(2), env::kCenter);
+    EXPECT_EQ(output(), "\\end{itemize}\n\n");
+    EXPECT_EQ(env::env_depth(), 1);
+    EXPECT_EQ(env::env_kind(1), env::kCenter);
+    EXPECT_EQ(env::env_stack.center, 1);
+    // The list end that follows finds no itemize open and closes the centre block.
+    cmd(env::cmd_end_itemize, "!ei");
+    EXPECT_EQ(messages(), (Lines{"Error|'!end_itemize' without '!begin_itemize'"}));
+    EXPECT_EQ(output(), "\\end{center}\n\n");
+    EXPECT_EQ(env::env_depth(), 0);
+    EXPECT_EQ(env::env_stack.center, 0);
 }
 
 TEST_F(Env, CloseAllReportsEveryOpenEnvironmentAndEndsThem) {
