@@ -705,7 +705,11 @@ void cmd_item() {
         ++lv.counter;
         if (uses_number_label()) number = env_enumerate_label(lv.counter, env_stack.enumerate);
     }
-    if (is_text_format(format()))
+    if (lv.kind < kItemize || lv.kind > kLabelList) {
+        // No list to give the item its form (outside every list, or a block innermost):
+        // the label stays as text, and no list markup is written that would stand alone.
+        words[0] = label.text;
+    } else if (is_text_format(format()))
         words[0] = text_item(lv, label, number);
     else if (kiv::is_rtf_family(format()))
         words[0] = rtf_item(lv, label, number);

@@ -256,6 +256,19 @@ TEST_F(Env, MisplacedItemAndEnds) {
     EXPECT_EQ(messages(), (Lines{"Error|'!end_itemize' without '!begin_itemize'",
                                  "Error|'!end_tlist' without '!begin_tlist'"}));
     EXPECT_EQ(env::env_depth(), 0);
+
+    // Without a list innermost no format writes list markup for the item; a label stays text.
+    for (Format f : {Format::tex, Format::nroff, Format::info, Format::html, Format::rtf}) {
+        use(f);
+        EXPECT_EQ(item("!item [Label] text"), "Label") << kiv::format_keyword(f);
+        cmd(env::cmd_begin_itemize, "!bi");
+        cmd(env::cmd_begin_quote, "!bq");
+        EXPECT_EQ(item("!item text"), "") << kiv::format_keyword(f);
+        cmd(env::cmd_end_quote, "!eq");
+        cmd(env::cmd_end_itemize, "!ei");
+        output();
+    }
+    EXPECT_EQ(messages().size(), 5u);  // the five items outside every list
 }
 
 TEST_F(Env, MismatchedEndClosesTheInnermostWithItsOwnEndLine) {
