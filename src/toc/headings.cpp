@@ -347,10 +347,14 @@ void heading_tvh(const node_entry& e, const std::string& title, const std::strin
         }
     }
     out_line(topic);
-    std::string line = " " + number_and_title(number, title) + " \xDC";
+    std::string line(1, ' ');
+    line += number_and_title(number, title);
+    line += " \xDC";
     out_line(line);
     int width = kiv::visible_length(line);
-    out_line("  " + std::string(width > 2 ? static_cast<size_t>(width - 2) : 0, '\xDF'));
+    std::string rule(2, ' ');
+    rule.append(width > 2 ? static_cast<size_t>(width - 2) : 0, '\xDF');
+    out_line(rule);
     out_line("");
 }
 
