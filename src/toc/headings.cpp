@@ -53,6 +53,20 @@ std::string trimmed(std::string s) {
 
 // ---- Plain text, man, nroff --------------------------------------------------------------
 
+// ASCII letters in capitals; an internal marker (ESC ... ESC) keeps its bytes, since a
+// placeholder index may be any byte.
+void upper_outside_markers(std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\x1b') {
+            size_t close = text.find('\x1b', i + 1);
+            if (close == std::string::npos) break;
+            i = close;
+        } else if (text[i] >= 'a' && text[i] <= 'z') {
+            text[i] = static_cast<char>(text[i] - 'a' + 'A');
+        }
+    }
+}
+
 void heading_asc(const node_entry& e, int level, const std::string& title,
                  const std::string& number) {
     std::string line = number_and_title(number, title);
@@ -86,7 +100,7 @@ void heading_man(int level, const std::string& title) {
         return;
     }
     std::string text = title;
-    if (level == 1) str::string_upper(text);
+    if (level == 1) upper_outside_markers(text);
     std::string line = " " + kBoldOn + text + kBoldOff;
     plug::convert_line_styles(line);
     out_line(line);
@@ -94,7 +108,7 @@ void heading_man(int level, const std::string& title) {
 
 void heading_nroff(int level, const std::string& title) {
     std::string text = title;
-    if (level == 1) str::string_upper(text);
+    if (level == 1) upper_outside_markers(text);
     std::string line = ".SH " + text;
     plug::convert_line_styles(line);
     out_line(line);

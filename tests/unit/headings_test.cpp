@@ -156,6 +156,12 @@ TEST_F(HeadingTest, ManAndNroffHeadings) {
     SetUp();
     convert(Format::nroff, {n(1, "Intro"), n(2, "Setup")});
     EXPECT_EQ(lines(), (Lines{".SH INTRO", ".SH Setup"}));
+
+    // A placeholder marker in the title keeps its index byte when the title goes to capitals.
+    TearDown();
+    SetUp();
+    convert(Format::nroff, {n(1, "see \x1b\x03q\x1b now")});
+    EXPECT_EQ(lines(), (Lines{".SH SEE \x1b\x03q\x1b NOW"}));
 }
 
 TEST_F(HeadingTest, ManPageFooterAndHeader) {
