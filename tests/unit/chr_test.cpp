@@ -276,7 +276,7 @@ TEST_F(Chr, RecodeEscapesPerFormat) {
         {Format::wh4, "\xE1\x9E\xB3", R"(\'DF\'DF|)"},
         {Format::html, "<a & b> \"q\"", "&lt;a &amp; b&gt; &quot;q&quot;"},
         {Format::hh, "\x8E\x15\x9B", "&Auml;&sect;&#162;"},
-        {Format::ldoc, "$#%~\"&", "&dollar;&num;&percnt;&tilde;&dquot;&amp;"},
+        {Format::ldoc, "$#%~\"&", "&dollar;&num;&percnt;~&dquot;&amp;"},
         {Format::ldoc, "\x84", "&auml;"},
         {Format::ps, "\x84\xE1", R"(\344\337)"},
         {Format::ps, "&<\"$", "&<\"$"},
