@@ -427,6 +427,16 @@ TEST_F(Chr, VerbatimStyle) {
     EXPECT_EQ(recoded(Format::pdf, "a & b"), "a \\& b");
 }
 
+TEST_F(Chr, NoEffectsEscapesInlineVerbatimText) {
+    // No \verb is written then, so the text between (!V) and (!v) is escaped as usual.
+    kiv::switches.no_effects = true;
+    EXPECT_EQ(recoded(Format::tex, "(!V)a_b & c(!v) d"), "(!V)a\\_b \\& c(!v) d");
+    EXPECT_FALSE(chr::recode_state.tex_verbatim);
+    sty::sty_state.verbatim = true;
+    EXPECT_EQ(recoded(Format::pdf, "a_b"), "a\\_b");
+    sty::sty_reset();
+}
+
 TEST_F(Chr, VerbatimBlockLines) {
     kiv::options.format = Format::html;
     std::string line = "!set (!link [a&b] [c]) <x>";
