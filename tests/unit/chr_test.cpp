@@ -477,7 +477,8 @@ TEST_F(Chr, PlaceholdersNeedUniversalCharset) {
         {Format::asc, "(!\"a)(!'E)(!'I)(!~n)(!~a)", "\x84\x90I\xA4" "a"},
         {Format::stg, "(!\"Y)@", "Y@@"},
         {Format::pch, "(!.A)(!&ae)", "\x8F\x91"},
-        {Format::ipf, "(!\"a)", "(!\"a)"},
+        {Format::ipf, "(!\"a)(!\\o)", "\x84o"},
+        {Format::ps, "(!\"a)(!#S)(!\"Y)", R"(\344\247(!"Y))"},
         {Format::kiv, "(!\"a)", "(!\"a)"},
         {Format::html, "(!\"Y)(!\"x)", "(!\"Y)(!\"x)"},
     };
