@@ -14,6 +14,7 @@
 #include "kiv/output.h"
 #include "kiv/paragraph.h"
 #include "kiv/pass1.h"
+#include "kiv/project_file.h"
 #include "kiv/reader.h"
 #include "kiv/reset.h"
 #include "kiv/settings.h"
@@ -146,7 +147,7 @@ bool open_run_files(const std::string& source, bool collect) {
     if (!collect && options.save_upr && has_output_name() && !run.aux.project.empty()) {
         if (!create_aux(run.project, run.aux.project, "couldn't open project file <%s>"))
             return false;
-        run.project.written = true;
+        project_outfile(run.aux.project);
     }
     if (!has_output_name()) return true;
     if (options.output_name == "~" || options.output_name == "!") derive_destination();
@@ -167,6 +168,7 @@ bool open_run_files(const std::string& source, bool collect) {
         return false;
     }
     run.output_open = true;
+    project_outfile(run.output.full);
     return true;
 }
 
