@@ -291,6 +291,8 @@ void recode_walk(std::string& text, size_t start, Family fam, int command_flag, 
         }
         if (verbatim && command_flag == 0)
             out += static_cast<char>(c);
+        else if (fam == Family::ldoc && c == '~' && verbatim_block)
+            out += "&tilde;";  // block lines meet no tilde step: a tilde is a tilde there
         else
             append_byte(out, c, fam, input_set);
         ++i;

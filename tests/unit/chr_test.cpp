@@ -442,6 +442,10 @@ TEST_F(Chr, VerbatimBlockLines) {
     std::string line = "!set (!link [a&b] [c]) <x>";
     chr::recode_verbatim(line);
     EXPECT_EQ(line, "!set (!link [a&amp;b] [c]) &lt;x&gt;");
+    kiv::options.format = Format::ldoc;
+    line = "a~b !~";
+    chr::recode_verbatim(line);
+    EXPECT_EQ(line, "a&tilde;b !&tilde;");
     kiv::options.format = Format::tex;
     line = "(!V)a & b";
     chr::recode_verbatim(line);
