@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -44,42 +45,69 @@ bool TextReader::open(const std::string& name) {
         return false;
     }
     fp_ = std::fopen(name.c_str(), "rb");
+    pos_ = len_ = 0;
     return fp_ != nullptr;
 }
+
+bool TextReader::fill() {
+    if (!fp_) return false;
+    if (buf_.empty()) buf_.resize(1 << 16);
+    len_ = std::fread(buf_.data(), 1, buf_.size(), fp_);
+    pos_ = 0;
+    return len_ > 0;
+}
+
+int TextReader::peek() {
+    if (pos_ == len_ && !fill()) return EOF;
+    return static_cast<unsigned char>(buf_[pos_]);
+}
+
+namespace {
+void strip_line_end(std::string& line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+}
+}  // namespace
 
 bool TextReader::getline(std::string& line, size_t limit) {
     line.clear();
     if (!fp_) return false;
-    int c;
     bool any = false;
-    while (line.size() < limit && (c = std::getc(fp_)) != EOF) {
+    while (line.size() < limit) {
+        if (pos_ == len_ && !fill()) break;
         any = true;
-        if (c == '\n') {
-            while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+        size_t avail = std::min(len_ - pos_, limit - line.size());
+        const char* start = buf_.data() + pos_;
+        const void* nl = std::memchr(start, '\n', avail);
+        if (nl) {
+            size_t n = static_cast<size_t>(static_cast<const char*>(nl) - start);
+            line.append(start, n);
+            pos_ += n + 1;
+            strip_line_end(line);
             return true;
         }
-        line.push_back(static_cast<char>(c));
+        line.append(start, avail);
+        pos_ += avail;
     }
     if (!any) return false;
     // Either the end of the file without a final line feed, or the limit was reached: a line
-    // feed right at the limit belongs to this line.
+    // end right at the limit belongs to this line.
     if (line.size() >= limit) {
-        c = std::getc(fp_);
-        if (c == '\r') {
-            int d = std::getc(fp_);
-            if (d == '\n') return true;  // CR LF right at the limit ends this line
-            if (d != EOF) std::ungetc(d, fp_);  // a lone CR is a line-end byte: dropped
-        } else if (c != '\n' && c != EOF) {
-            std::ungetc(c, fp_);
+        int c = peek();
+        if (c == '\n') {
+            ++pos_;
+        } else if (c == '\r') {
+            ++pos_;
+            if (peek() == '\n') ++pos_;  // a lone CR is a line-end byte: dropped
         }
     }
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    strip_line_end(line);
     return true;
 }
 
 void TextReader::close() {
     if (fp_) std::fclose(fp_);
     fp_ = nullptr;
+    pos_ = len_ = 0;
 }
 
 bool same_file(const std::string& a, const std::string& b) {

@@ -39,7 +39,13 @@ public:
     void close();
 
 private:
+    bool fill();  // reads the next block; false at the end of the file
+    int peek();   // the next byte without taking it, or EOF
+
     std::FILE* fp_ = nullptr;
+    std::string buf_;  // a block of the file; bytes [pos_, len_) are not taken yet
+    size_t pos_ = 0;
+    size_t len_ = 0;
 };
 
 // True when both names exist and name the same file.

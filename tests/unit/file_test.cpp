@@ -75,3 +75,22 @@ TEST(FileReader, FolderIsNotReadable) {
 }
 
 }  // namespace
+
+// Lines and pieces that straddle the reader's internal blocks come out whole and in order.
+TEST(FileReader, LongLinesAcrossBlocks) {
+    std::string content;
+    for (int i = 0; i < 30; ++i) content += std::string(5000, static_cast<char>('a' + i % 26)) + "\r\n";
+    content += std::string(100000, 'z');  // no final line feed
+    std::vector<std::string> lines = read_all(content, 4091);
+    size_t total = 0;
+    for (const std::string& l : lines) {
+        EXPECT_LE(l.size(), 4091u);
+        EXPECT_EQ(l.find('\r'), std::string::npos);
+        total += l.size();
+    }
+    EXPECT_EQ(total, 30u * 5000u + 100000u);
+    EXPECT_EQ(lines[0], std::string(4091, 'a'));
+    EXPECT_EQ(lines[1], std::string(909, 'a'));
+    EXPECT_EQ(lines[2], std::string(4091, 'b'));
+    EXPECT_EQ(lines.size(), 30u * 2u + 25u);  // 100000 = 24 * 4091 + 1816
+}
