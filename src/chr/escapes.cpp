@@ -54,7 +54,8 @@ constexpr Escape kLinuxdocEscapes[] = {
     {'#',  "&num;"},
     {'%',  "&percnt;"},
     {'"',  "&dquot;"},
-    {'~',  "&tilde;"},
+    // No "~": the tilde step after recoding makes "~" a non-breaking space and "!~" the
+    // literal tilde "&tilde;"; escaping it here first would turn "!~" into "!&tilde;".
 };
 // clang-format on
 

@@ -95,8 +95,18 @@ void placeholders_to_format(std::string& text) {
     if (!has_placeholder_start(text)) return;
     using kiv::Format;
     const Format f = kiv::fmt();
-    if (f == Format::pch) {
+    if (f == Format::pch || f == Format::ipf) {
+        // These formats write the 8-bit bytes of the internal set as they are.
         placeholders_to_internal(text);
+    } else if (f == Format::ps) {
+        // Inside a PostScript string: the Windows-1252 code as an octal escape, the form the
+        // 8-bit characters of ps output take.
+        replace_placeholders(text, [](const CharPlaceholder& p) {
+            if (p.latin1 == 0) return std::string();
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\%03o", p.latin1);
+            return std::string(buf);
+        });
     } else if (kiv::is_tex(f)) {
         replace_placeholders(text, [](const CharPlaceholder& p) { return std::string(p.tex); });
     } else if (kiv::is_rtf_family(f)) {

@@ -234,7 +234,9 @@ size_t placeholder_close(std::string_view text, size_t from, size_t& none_from) 
 
 void recode_walk(std::string& text, size_t start, Family fam, int command_flag, int input_set,
                  bool verbatim_block) {
-    const bool tex = fam == Family::tex;
+    // With !no_effects no \verb is written, so inline verbatim text must be escaped like any
+    // other text: the TeX verbatim state is not entered then.
+    const bool tex_verb = fam == Family::tex && !kiv::switches.no_effects;
     const size_t n = text.size();
     std::string out;
     out.reserve(n + n / 4 + 16);
@@ -248,7 +250,7 @@ void recode_walk(std::string& text, size_t start, Family fam, int command_flag, 
             i += m;
             continue;
         }
-        const bool verbatim = tex && (recode_state.tex_verbatim || sty::sty_state.verbatim);
+        const bool verbatim = tex_verb && (recode_state.tex_verbatim || sty::sty_state.verbatim);
         if (c == ' ') {
             out += verbatim ? kProtectedSpace : ' ';
             ++i;
@@ -278,7 +280,7 @@ void recode_walk(std::string& text, size_t start, Family fam, int command_flag, 
             size_t close = placeholder_close(text, i + 2, none_from);
             if (close != std::string_view::npos) {
                 std::string_view unit(text.data() + i, close + 1 - i);
-                if (tex && command_flag == 0) {
+                if (tex_verb && command_flag == 0) {
                     if (unit == "(!V)") recode_state.tex_verbatim = true;
                     if (unit == "(!v)") recode_state.tex_verbatim = false;
                 }
@@ -289,6 +291,8 @@ void recode_walk(std::string& text, size_t start, Family fam, int command_flag, 
         }
         if (verbatim && command_flag == 0)
             out += static_cast<char>(c);
+        else if (fam == Family::ldoc && c == '~' && verbatim_block)
+            out += "&tilde;";  // block lines meet no tilde step: a tilde is a tilde there
         else
             append_byte(out, c, fam, input_set);
         ++i;

@@ -15,6 +15,7 @@
 #include "kiv/words.h"
 #include "msg/msg.h"
 #include "str/str.h"
+#include "sty/sty.h"
 
 namespace kiv {
 
@@ -25,21 +26,33 @@ void reset_paragraph() { paragraph_state = ParagraphState{}; }
 namespace {
 
 // troff takes a line that begins with "." or "'" for a request and drops its text: such text
-// gets the zero-width "\&" in front. The ".br" lines of forced breaks stay requests.
+// gets the zero-width "\&" in front. Runs before the styles are converted, because the bold
+// and italic markers become request lines of their own (".B", ".I") and the text behind them
+// starts a new line. The ".br" lines of forced breaks stay requests.
 void protect_nroff_line_starts(std::string& s) {
     std::string out;
     out.reserve(s.size() + 4);
-    size_t start = 0;
-    while (start <= s.size()) {
-        size_t nl = s.find('\n', start);
-        std::string_view line(s.data() + start, (nl == std::string::npos ? s.size() : nl) - start);
-        if (!line.empty() && (line[0] == '.' || line[0] == '\'') &&
-            !(line == ".br" && nl != std::string::npos))
-            out += "\\&";
-        out.append(line);
-        if (nl == std::string::npos) break;
-        out += '\n';
-        start = nl + 1;
+    bool at_start = true;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (unsigned char code = sty::sty_marker_at(s, i)) {
+            out.append(s, i, 4);
+            i += 3;
+            if (code == sty::bold_on || code == sty::bold_off || code == sty::italic_on ||
+                code == sty::italic_off)
+                at_start = true;
+            continue;
+        }
+        char c = s[i];
+        if (c == '\n') {
+            at_start = true;
+        } else if (at_start && c == ' ') {
+            // a blank behind a line feed is dropped later, so the line start moves on
+        } else {
+            if (at_start && (c == '.' || c == '\'') && s.compare(i, 4, ".br\n") != 0)
+                out += "\\&";
+            at_start = false;
+        }
+        out += c;
     }
     s.swap(out);
 }
@@ -204,6 +217,7 @@ struct Writer {
 
         plug::par_expand(s);
         plug::par_expand_prefix(s);
+        if (f == Format::nroff) protect_nroff_line_starts(s);
         plug::sty_convert(s);
         plug::tilde_forms(s);
         if (!is_rtf_family(f) && f != Format::lyx) str::del_trailing_blanks(s);
@@ -213,7 +227,6 @@ struct Writer {
         case Format::nroff:
             str::replace_all(s, "\n ", "\n");
             str::replace_all(s, "\n\n", "\n");
-            protect_nroff_line_starts(s);
             break;
         case Format::src: case Format::pas:
             break_comment_end(s, f);

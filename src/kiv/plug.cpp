@@ -2,6 +2,8 @@
 // leaves its text unchanged.
 #include "kiv/plug.h"
 
+#include "kiv/project_file.h"
+
 #include "chr/chr.h"
 #include "cli/console.h"
 #include "env/env.h"
@@ -44,7 +46,7 @@ void rtf_bitmap(std::string_view) {}
 bool made_with_image_size(unsigned&, unsigned&) { return false; }
 std::string image_link(std::string_view text) { return std::string(text); }
 
-void project_outfile(const std::string&) {}
+void project_outfile(const std::string& name) { kiv::project_outfile(name); }
 void show_status(std::string_view text) { cli::show_status(text); }
 
 }  // namespace kiv::plug

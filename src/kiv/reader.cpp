@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -200,8 +201,11 @@ bool read_source(const std::string& name) {
     }
 
     if (pass == Pass::pass2) {
+        // Pass 2 also reads the block includes that pass 1 skips, so the count can pass the
+        // total; the display stops at 100.
         int percent = run.lines_pass1 > 0
-                          ? static_cast<int>(run.lines_pass2 * 100 / run.lines_pass1)
+                          ? static_cast<int>(std::min<decltype(run.lines_pass2)>(
+                                run.lines_pass2 * 100 / run.lines_pass1, 100))
                           : 0;
         cli::show_percent(percent);
         if (options.verbose) cli::show_file(opened);

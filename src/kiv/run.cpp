@@ -14,6 +14,7 @@
 #include "kiv/output.h"
 #include "kiv/paragraph.h"
 #include "kiv/pass1.h"
+#include "kiv/project_file.h"
 #include "kiv/reader.h"
 #include "kiv/reset.h"
 #include "kiv/settings.h"
@@ -146,7 +147,7 @@ bool open_run_files(const std::string& source, bool collect) {
     if (!collect && options.save_upr && has_output_name() && !run.aux.project.empty()) {
         if (!create_aux(run.project, run.aux.project, "couldn't open project file <%s>"))
             return false;
-        run.project.written = true;
+        project_outfile(run.aux.project);
     }
     if (!has_output_name()) return true;
     if (options.output_name == "~" || options.output_name == "!") derive_destination();
@@ -167,6 +168,7 @@ bool open_run_files(const std::string& source, bool collect) {
         return false;
     }
     run.output_open = true;
+    project_outfile(run.output.full);
     return true;
 }
 
@@ -300,15 +302,17 @@ void record_written(Written kind, const std::string& name) {
     written_files.files.emplace_back(kind, name);
 }
 
-bool conversion_run(const std::string& source) {
+namespace {
+
+// Steps 1 to 15, shared by both runs: reset, files, banner and pass 1. False when the run
+// ended before pass 1 (a file could not be opened).
+bool open_and_read_pass1(const std::string& source, const std::string& resolved, bool collect) {
     reset_for_run();
     run.start_time = clock_text();
     sty::sty_init();
     apply_forced_settings();
     clear_run_flags();
-    if (!open_run_files(source, false)) return false;
-    FileRecord kept_output = run.output;
-
+    if (!open_run_files(source, collect)) return false;
     apply_forced_settings();
     lang_state.code = 0;
     set_language_strings();
@@ -316,12 +320,20 @@ bool conversion_run(const std::string& source) {
     prepare_pass_state();
     banner();
     msg::msg_log_begin_messages();
-    cli::show_status("Pass 1:");
-
-    std::string resolved = resolve_main_source_name(source);
+    cli::show_status(collect ? "Pass 1..." : "Pass 1:");
     reset_conditionals();
     run.pass = Pass::pass1;
     read_source(resolved);
+    return true;
+}
+
+}  // namespace
+
+bool conversion_run(const std::string& source) {
+    const std::string resolved = resolve_main_source_name(source);
+    if (!open_and_read_pass1(source, resolved, false)) return false;
+    // html and hh switch the output record from page to page; it is put back at the end.
+    FileRecord kept_output = run.output;
 
     bool result = false;
     if (!msg::msg_state.fatal) {
@@ -365,21 +377,8 @@ bool conversion_run(const std::string& source) {
 }
 
 bool collect_run(const std::string& source) {
-    reset_for_run();
-    run.start_time = clock_text();
-    clear_run_flags();
-    if (!open_run_files(source, true)) return false;
-    lang_state.code = 0;
-    set_language_strings();
-    set_dates();
-    prepare_pass_state();
-    banner();
-    msg::msg_log_begin_messages();
-    cli::show_status("Pass 1...");
-    std::string resolved = resolve_main_source_name(source);
-    reset_conditionals();
-    run.pass = Pass::pass1;
-    read_source(resolved);
+    const std::string resolved = resolve_main_source_name(source);
+    if (!open_and_read_pass1(source, resolved, true)) return false;
     bool result = false;
     if (!msg::msg_state.fatal) {
         prepare_pass_state();

@@ -134,8 +134,11 @@ void convert_with_row(std::string& text, Format f, bool effects) {
 // man: bold text is overstruck (c BS c), underlined text gets an underscore under each
 // character (_ BS c), both together _ BS c BS c. A span takes effect when its closer is on
 // this line; it may have been opened on an earlier line. A span still open at the line end is
-// written plain. Only printable characters are overstruck; blanks and control bytes (internal
-// markers) are copied. Other markers are removed, footnotes become parentheses.
+// written plain. Every character of a span is overstruck, blanks and the non-breaking-space
+// and literal-tilde marks included; other control bytes are copied. Other markers are
+// removed, footnotes become parentheses.
+bool overstruck(unsigned char c) { return c >= ' ' || c == '\x17' || c == '\x18'; }
+
 void convert_man(std::string& text) {
     struct Span {
         size_t begin, end;
@@ -183,7 +186,7 @@ void convert_man(std::string& text) {
         bool b = bi < bold.size() && bold[bi].begin <= pos;
         bool u = ui < under.size() && under[ui].begin <= pos;
         unsigned char c = static_cast<unsigned char>(text[pos]);
-        if ((b || u) && c > ' ' && c != 0x7f) {
+        if ((b || u) && overstruck(c)) {
             if (u) {
                 out += '_';
                 out += '\b';

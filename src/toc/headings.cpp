@@ -53,6 +53,20 @@ std::string trimmed(std::string s) {
 
 // ---- Plain text, man, nroff --------------------------------------------------------------
 
+// ASCII letters in capitals; an internal marker (ESC ... ESC) keeps its bytes, since a
+// placeholder index may be any byte.
+void upper_outside_markers(std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\x1b') {
+            size_t close = text.find('\x1b', i + 1);
+            if (close == std::string::npos) break;
+            i = close;
+        } else if (text[i] >= 'a' && text[i] <= 'z') {
+            text[i] = static_cast<char>(text[i] - 'a' + 'A');
+        }
+    }
+}
+
 void heading_asc(const node_entry& e, int level, const std::string& title,
                  const std::string& number) {
     std::string line = number_and_title(number, title);
@@ -86,7 +100,7 @@ void heading_man(int level, const std::string& title) {
         return;
     }
     std::string text = title;
-    if (level == 1) str::string_upper(text);
+    if (level == 1) upper_outside_markers(text);
     std::string line = " " + kBoldOn + text + kBoldOff;
     plug::convert_line_styles(line);
     out_line(line);
@@ -94,7 +108,7 @@ void heading_man(int level, const std::string& title) {
 
 void heading_nroff(int level, const std::string& title) {
     std::string text = title;
-    if (level == 1) str::string_upper(text);
+    if (level == 1) upper_outside_markers(text);
     std::string line = ".SH " + text;
     plug::convert_line_styles(line);
     out_line(line);
@@ -166,10 +180,11 @@ void heading_info(const node_entry& e, int level, const std::string& title) {
     const NodeTable& t = node_table;
     std::string next, prev = "Top", up = "Top";
     if (e.next_node > 0 && e.next_node <= t.node_count)
-        next = plug::info_node_name(node(e.next_node).title);
-    if (e.prev_node > 0) prev = plug::info_node_name(node(e.prev_node).title);
-    if (int parent = parent_of(e); parent > 0) up = plug::info_node_name(node(parent).title);
-    std::string name = plug::info_node_name(title);
+        next = info_node_title(e.next_node);
+    if (e.prev_node > 0) prev = info_node_title(e.prev_node);
+    if (int parent = parent_of(e); parent > 0) up = info_node_title(parent);
+    // The node's own name comes from its entry, like the names its neighbours give it.
+    std::string name = info_node_title(t.current_node);
     out_line("");
     out_line(str::strf("@node %s, %s, %s, %s", name.c_str(), next.c_str(), prev.c_str(),
                        up.c_str()));
@@ -297,7 +312,7 @@ void heading_guide(const node_entry& e, int level, bool popup, const std::string
         if (level == 1) {
             if (node_table.toc_written) out_line("@toc \"Main\"");
         } else {
-            out_line("@toc \"" + stg_quoted(node(parent_of(e)).title) + "\"");
+            out_line("@toc \"" + stg_quoted(shown_title(parent_of(e))) + "\"");
         }
     }
     write_node_targets();
@@ -320,6 +335,7 @@ void heading_pch(const node_entry& e, int level, const std::string& title,
         int owner = node_table.current_node;
         for (int i = e.label_number; i <= last && label(i).node == owner; ++i) {
             std::string name = label(i).name;
+            remove_hyphen_marks(name);
             str::replace_all(name, "\"", "_0x20_");
             str::replace_all(name, "Copyright", "Copy-Right");
             plug::convert_tildes(name);
@@ -345,10 +361,14 @@ void heading_tvh(const node_entry& e, const std::string& title, const std::strin
         }
     }
     out_line(topic);
-    std::string line = " " + number_and_title(number, title) + " \xDC";
+    std::string line(1, ' ');
+    line += number_and_title(number, title);
+    line += " \xDC";
     out_line(line);
     int width = kiv::visible_length(line);
-    out_line("  " + std::string(width > 2 ? static_cast<size_t>(width - 2) : 0, '\xDF'));
+    std::string rule(2, ' ');
+    rule.append(width > 2 ? static_cast<size_t>(width - 2) : 0, '\xDF');
+    out_line(rule);
     out_line("");
 }
 
@@ -447,6 +467,8 @@ void heading_ps(const node_entry& e, int level, const std::string& title,
 }  // namespace
 
 const node_entry& detail::current_entry() { return node(node_table.current_node); }
+
+std::string info_node_title(int index) { return plug::info_node_name(shown_title(index)); }
 
 void detail::write_heading(int level, bool popup, bool invisible, const std::string& title,
                            const std::string& raw, const std::string& number) {

@@ -76,6 +76,13 @@ std::string target_title(int index) {
     return s;
 }
 
+std::string shown_title(int index) {
+    std::string s = target_title(index);
+    remove_hyphen_marks(s);
+    plug::convert_tildes(s);
+    return s;
+}
+
 namespace {
 
 // Text of a headline: unescaped, cut or padded so that the program name ends the line at the
@@ -146,12 +153,13 @@ struct Neighbours {
     std::string up, previous, next;
 };
 
-Neighbours neighbours_of(const node_entry& e) {
+// The pch links name the targets as the node headings list them (shown titles); the tvh
+// identifiers are made from the plain target names, as in its topic lines.
+Neighbours neighbours_of(const node_entry& e, std::string (*name)(int)) {
     Neighbours n;
-    if (e.level >= 2 && e.up_node[e.level - 1] > 0) n.up = target_title(e.up_node[e.level - 1]);
-    if (e.prev_node > 0) n.previous = target_title(e.prev_node);
-    if (e.next_node > 0 && e.next_node <= node_table.node_count)
-        n.next = target_title(e.next_node);
+    if (e.level >= 2 && e.up_node[e.level - 1] > 0) n.up = name(e.up_node[e.level - 1]);
+    if (e.prev_node > 0) n.previous = name(e.prev_node);
+    if (e.next_node > 0 && e.next_node <= node_table.node_count) n.next = name(e.next_node);
     return n;
 }
 
@@ -171,7 +179,7 @@ void pch_link_line(const char* arrow, const std::string& target) {
 void write_bottomline_pch() {
     if (kiv::switches.no_bottomlines) return;
     kiv::out_char_line('-', kiv::settings.parwidth);
-    Neighbours n = neighbours_of(current_entry());
+    Neighbours n = neighbours_of(current_entry(), shown_title);
     if (kiv::settings.toc_used) {
         if (n.up.empty()) n.up = plug::word_contents();
         if (n.previous.empty()) n.previous = plug::word_contents();
@@ -185,7 +193,7 @@ void write_bottomline_pch() {
 void write_bottomline_tvh() {
     if (kiv::switches.no_bottomlines) return;
     plug::write_hline();
-    Neighbours n = neighbours_of(current_entry());
+    Neighbours n = neighbours_of(current_entry(), target_title);
     if (n.up.empty()) n.up = plug::word_contents();
     if (n.previous.empty()) n.previous = plug::word_contents();
     out_line("  { \x1E :" + tvh_identifier(n.up) + "}");

@@ -31,7 +31,9 @@ std::string info_node_name(std::string_view name) { return std::string(name); }
 std::string winhelp_topic_name(std::string_view name) { return std::string(name); }
 std::string html_anchor_name(std::string_view name) { return std::string(name); }
 
-void close_open_environments() {}
+void close_open_environments() {
+    if (env::env_depth() > 0) env::env_close_all();
+}
 
 void write_top_toc(int) {}
 void write_auto_subtoc(int) {}

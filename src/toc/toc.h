@@ -197,6 +197,9 @@ void cmd_label();
 void end_node();
 // The anchors of the current node's aliases and its help ID.
 void write_node_targets();
+// The Texinfo node name under which the node of that index is written (its "@node" line and
+// the next, previous and up names of its neighbours).
+std::string info_node_title(int index);
 // Set by the table of contents once it has been written in pass 2.
 void mark_toc_written();
 

@@ -43,6 +43,10 @@ std::string stg_quoted(std::string_view name);
 std::string tvh_identifier(std::string_view name);
 // The name under which the node of that index is a link target ("!/" unescaped).
 std::string target_title(int index);
+// The title of the node of that index as its own heading shows it: "!/" unescaped, hyphenation
+// marks removed and the non-breaking space in the format's form. Headings that name other
+// nodes (parents, neighbours) use it, so that they never carry internal marker bytes.
+std::string shown_title(int index);
 // The node entry being written in pass 2.
 const node_entry& current_entry();
 

@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     }
     fs::path kiv = fs::absolute(argv[1]);
     fs::path case_dir = argv[2];
-    fs::path scratch = fs::path(argv[3]) / case_dir.filename();
+    fs::path scratch = fs::absolute(fs::path(argv[3]) / case_dir.filename());
     std::error_code ec;
     fs::remove_all(scratch, ec);
     fs::create_directories(scratch);

@@ -276,7 +276,7 @@ TEST_F(Chr, RecodeEscapesPerFormat) {
         {Format::wh4, "\xE1\x9E\xB3", R"(\'DF\'DF|)"},
         {Format::html, "<a & b> \"q\"", "&lt;a &amp; b&gt; &quot;q&quot;"},
         {Format::hh, "\x8E\x15\x9B", "&Auml;&sect;&#162;"},
-        {Format::ldoc, "$#%~\"&", "&dollar;&num;&percnt;&tilde;&dquot;&amp;"},
+        {Format::ldoc, "$#%~\"&", "&dollar;&num;&percnt;~&dquot;&amp;"},
         {Format::ldoc, "\x84", "&auml;"},
         {Format::ps, "\x84\xE1", R"(\344\337)"},
         {Format::ps, "&<\"$", "&<\"$"},
@@ -427,11 +427,25 @@ TEST_F(Chr, VerbatimStyle) {
     EXPECT_EQ(recoded(Format::pdf, "a & b"), "a \\& b");
 }
 
+TEST_F(Chr, NoEffectsEscapesInlineVerbatimText) {
+    // No \verb is written then, so the text between (!V) and (!v) is escaped as usual.
+    kiv::switches.no_effects = true;
+    EXPECT_EQ(recoded(Format::tex, "(!V)a_b & c(!v) d"), "(!V)a\\_b \\& c(!v) d");
+    EXPECT_FALSE(chr::recode_state.tex_verbatim);
+    sty::sty_state.verbatim = true;
+    EXPECT_EQ(recoded(Format::pdf, "a_b"), "a\\_b");
+    sty::sty_reset();
+}
+
 TEST_F(Chr, VerbatimBlockLines) {
     kiv::options.format = Format::html;
     std::string line = "!set (!link [a&b] [c]) <x>";
     chr::recode_verbatim(line);
     EXPECT_EQ(line, "!set (!link [a&amp;b] [c]) &lt;x&gt;");
+    kiv::options.format = Format::ldoc;
+    line = "a~b !~";
+    chr::recode_verbatim(line);
+    EXPECT_EQ(line, "a&tilde;b !&tilde;");
     kiv::options.format = Format::tex;
     line = "(!V)a & b";
     chr::recode_verbatim(line);
@@ -467,7 +481,8 @@ TEST_F(Chr, PlaceholdersNeedUniversalCharset) {
         {Format::asc, "(!\"a)(!'E)(!'I)(!~n)(!~a)", "\x84\x90I\xA4" "a"},
         {Format::stg, "(!\"Y)@", "Y@@"},
         {Format::pch, "(!.A)(!&ae)", "\x8F\x91"},
-        {Format::ipf, "(!\"a)", "(!\"a)"},
+        {Format::ipf, "(!\"a)(!\\o)", "\x84o"},
+        {Format::ps, "(!\"a)(!#S)(!\"Y)", R"(\344\247(!"Y))"},
         {Format::kiv, "(!\"a)", "(!\"a)"},
         {Format::html, "(!\"Y)(!\"x)", "(!\"Y)(!\"x)"},
     };

@@ -2,6 +2,7 @@
 // worked out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -155,6 +156,12 @@ TEST_F(HeadingTest, ManAndNroffHeadings) {
     SetUp();
     convert(Format::nroff, {n(1, "Intro"), n(2, "Setup")});
     EXPECT_EQ(lines(), (Lines{".SH INTRO", ".SH Setup"}));
+
+    // A placeholder marker in the title keeps its index byte when the title goes to capitals.
+    TearDown();
+    SetUp();
+    convert(Format::nroff, {n(1, "see \x1b\x03q\x1b now")});
+    EXPECT_EQ(lines(), (Lines{".SH SEE \x1b\x03q\x1b NOW"}));
 }
 
 TEST_F(HeadingTest, ManPageFooterAndHeader) {
@@ -216,6 +223,21 @@ TEST_F(HeadingTest, InfoNodeLinesNameTopAndTheNeighbours) {
     EXPECT_EQ(lines(), (Lines{"", "@node Intro, Setup, Top, Top", "@chapter Intro", "",
                               "@node Setup, End, Intro, Intro", "@section Setup", "",
                               "@node End, , Setup, Top", "@appendix End"}));
+}
+
+// A parent or neighbour is named as its own heading shows it: no "!/", no hyphenation marks, the
+// non-breaking space in the format's form.
+TEST_F(HeadingTest, OtherNodesAreNamedAsTheirHeadingsShowThem) {
+    const std::string title = "Fish!-ing\x1a~and !/bang";
+    convert(Format::info, {n(1, title), n(2, "Sub")});
+    EXPECT_EQ(lines(), (Lines{"", "@node Fishing and !bang, Sub, Top, Top",
+                              "@chapter Fishing and !bang", "",
+                              "@node Sub, , Fishing and !bang, Fishing and !bang",
+                              "@section Sub"}));
+    kiv::reset_all();
+    convert(Format::stg, {n(1, title), n(2, "Sub")});
+    Lines got = lines();
+    EXPECT_NE(std::find(got.begin(), got.end(), "@toc \"Fishing and !bang\""), got.end());
 }
 
 TEST_F(HeadingTest, RtfHeadings) {

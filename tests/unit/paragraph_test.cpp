@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "sty/sty.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -475,4 +477,12 @@ TEST(Paragraph, SourceFormatsBreakUpCommentEnds) {
         c.feed({"a *) b"});
         EXPECT_EQ(c.output(), "(*\n    a * ) b\n*)\n");
     }
+}
+
+// The italic request line ends where the style ends, so ". Each" would start a line.
+TEST(Paragraph, NroffProtectsTextBehindStyleRequests) {
+    Capture c(Format::nroff);
+    const std::string on(sty::sty_marker(sty::italic_on)), off(sty::sty_marker(sty::italic_off));
+    c.feed({on + "word" + off + ". Each"});
+    EXPECT_EQ(c.output(), "\n.I word\n\\&. Each\n\n");
 }

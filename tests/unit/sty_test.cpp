@@ -356,7 +356,8 @@ TEST_F(Sty, ManOverstrike) {
     // Lines of one paragraph, in order: spans may begin on an earlier line.
     const std::vector<Case> cases = {
         {"(!B)ab(!b) (!U)cd(!u)", "a\bab\bb _\bc_\bd"},
-        {"(!B)a b(!b)", "a\ba b\bb"},  // blanks stay plain
+        {"(!B)a b(!b)", "a\ba \b b\bb"},  // blanks are overstruck too
+        {"(!U)a\x17" "b(!u)", "_\ba_\b\x17_\bb"},
         {"x (!B)open", "x open"},      // open at the line end: plain
         {"still", "still"},
         {"cd(!b) e", "c\bcd\bd e"},    // closed here: overstruck from the line start

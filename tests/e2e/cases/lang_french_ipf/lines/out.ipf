@@ -1,0 +1,1 @@
+:h1 id=KIVN00002.Annexe A Zeta
