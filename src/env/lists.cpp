@@ -543,9 +543,11 @@ std::string other_item(const Level& lv, const ItemLabel& label, const std::strin
         // break does, with the label in the list's style; without that, compact items run
         // into each other.
         if (labelled) {
-            std::string styled = lv.kind == kDescription ? bold(label.text)
-                                                         : list_styled(label.text, lv.list_kind, true);
-            return ") kivshow newline\n(" + (label.present ? styled : std::string());
+            std::string styled;
+            if (label.present)
+                styled = lv.kind == kDescription ? bold(label.text)
+                                                 : list_styled(label.text, lv.list_kind, true);
+            return ") kivshow newline\n(" + styled;
         }
         break;
     default:
@@ -705,11 +707,11 @@ void cmd_item() {
         ++lv.counter;
         if (uses_number_label()) number = env_enumerate_label(lv.counter, env_stack.enumerate);
     }
-    if (lv.kind < kItemize || lv.kind > kLabelList) {
-        // No list to give the item its form (outside every list, or a block innermost):
-        // the label stays as text, and no list markup is written that would stand alone.
+    // Without a list innermost (outside every list, or a block innermost) nothing gives the
+    // item its form: the label stays as text, and no list markup is written to stand alone.
+    if (lv.kind < kItemize || lv.kind > kLabelList)
         words[0] = label.text;
-    } else if (is_text_format(format()))
+    else if (is_text_format(format()))
         words[0] = text_item(lv, label, number);
     else if (kiv::is_rtf_family(format()))
         words[0] = rtf_item(lv, label, number);
