@@ -297,7 +297,10 @@ std::string env_ps_escape(std::string_view text) {
 }
 
 void env_ps_text_line(std::string_view text) {
-    kiv::out_line("(" + env_ps_escape(text) + ") show newline");
+    std::string line(1, '(');
+    line += env_ps_escape(text);
+    line += ") show newline";
+    kiv::out_line(line);
 }
 
 }  // namespace env

@@ -268,7 +268,7 @@ void info_start() {
     // Every node names "Top" as its first previous and up node; the table of contents writes
     // that node. Without one, a bare Top node keeps the file readable for makeinfo.
     if (!kiv::settings.toc_used) {
-        std::string first = toc::node_count() > 0 ? toc::node(1).title : std::string();
+        std::string first = toc::node_count() > 0 ? toc::info_node_title(1) : std::string();
         out_line("");
         out_line("@node Top, " + first + ", (dir), (dir)");
         out_line("@top " + or_unknown(title));
