@@ -4,6 +4,7 @@
 
 #include "kiv/lang.h"
 #include "kiv/output.h"
+#include "par/par.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "str/str.h"
@@ -11,8 +12,10 @@
 
 namespace env::plug {
 
-bool protect_text(std::string& word, std::string_view finished, std::string_view) {
-    word = std::string(finished);
+bool protect_text(std::string& word, std::string_view finished, std::string_view visible) {
+    std::string marker = par::par_store(finished, visible);
+    if (marker.empty()) return false;
+    word = marker;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "kiv/plug.h"
 
 #include "kiv/project_file.h"
+#include "par/par.h"
 
 #include "chr/chr.h"
 #include "cli/console.h"
@@ -22,13 +23,13 @@ void sty_line_end_closers(std::string& line) { sty::sty_line_end_closers(line); 
 void sty_line_start_openers() { sty::sty_line_start_openers(); }
 void sty_check_verb_paragraph() { sty::sty_check_verb_paragraph(); }
 
-int par_marker_width(char) { return 0; }
-void par_protect_prefix(std::string&, size_t) {}
-void par_expand(std::string&) {}
-void par_expand_prefix(std::string&) {}
-void par_visible(std::string&) {}
-void par_reset() {}
-void par_reset_prefix() {}
+int par_marker_width(char index) { return par::par_marker_width(index); }
+void par_protect_prefix(std::string& line, size_t length) { par::par_protect_prefix(line, length); }
+void par_expand(std::string& line) { par::par_expand(line); }
+void par_expand_prefix(std::string& line) { par::par_expand_prefix(line); }
+void par_visible(std::string& text) { par::par_visible(text); }
+void par_reset() { par::par_reset(); }
+void par_reset_prefix() { par::par_reset_prefix(); }
 
 void auto_references(std::string&) {}
 void reset_references() {}

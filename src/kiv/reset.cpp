@@ -14,6 +14,7 @@
 #include "chr/chr.h"
 #include "env/env.h"
 #include "msg/msg.h"
+#include "par/par.h"
 #include "sty/sty.h"
 
 namespace kiv {
@@ -25,6 +26,7 @@ void reset_all() {
     reset_settings();
     reset_lang();
     sty::sty_reset();
+    par::reset_protected();
     chr::reset_recode_state();
     reset_reader();
     reset_words();

@@ -21,6 +21,7 @@
 #include "kiv/state.h"
 #include "kiv/words.h"
 #include "msg/msg.h"
+#include "par/par.h"
 #include "str/str.h"
 #include "sty/sty.h"
 #include "toc/toc.h"
@@ -44,6 +45,7 @@ void reset_for_run() {
     reset_paragraph();
     reset_output();
     sty::sty_reset();
+    par::reset_protected();
     chr::reset_recode_state();
     toc::reset_nodes();
     written_files = WrittenFiles{};

@@ -16,6 +16,7 @@
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "kiv/words.h"
+#include "par/par.h"
 #include "msg/msg.h"
 
 class EnvTest : public ::testing::Test {
@@ -52,9 +53,12 @@ protected:
         handler();
     }
     // An !item line; returns the item word that replaced "!item".
+    // The item's label word, with a protected label read back as its finished text.
     static std::string item(std::string_view line) {
         cmd(env::cmd_item, line);
-        return kiv::word_list.words[0];
+        std::string word = kiv::word_list.words[0];
+        par::par_expand(word);
+        return word;
     }
     static std::vector<std::string> words() { return kiv::word_list.words; }
 
