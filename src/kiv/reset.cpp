@@ -1,42 +1,43 @@
 #include "kiv/reset.h"
 
+#include "chr/chr.h"
+#include "env/env.h"
 #include "kiv/commands.h"
-#include "kiv/lists.h"
-#include "kiv/pass1.h"
-#include "toc/toc.h"
 #include "kiv/lang.h"
+#include "kiv/lists.h"
 #include "kiv/output.h"
 #include "kiv/paragraph.h"
+#include "kiv/pass1.h"
 #include "kiv/reader.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "kiv/words.h"
-#include "chr/chr.h"
-#include "env/env.h"
 #include "msg/msg.h"
 #include "par/par.h"
 #include "sty/sty.h"
+#include "toc/toc.h"
 
 namespace kiv {
 
-// One reset per module; the options of the command line survive.
+// One reset per module. The options of the command line and the configuration file survive:
+// they belong to the program start, not to a run.
 void reset_all() {
-    msg::msg_reset();
-    reset_run_state();
-    reset_settings();
-    reset_lang();
-    sty::sty_reset();
-    par::reset_protected();
-    chr::reset_recode_state();
-    reset_reader();
-    reset_words();
-    reset_paragraph();
-    reset_commands();
-    reset_output();
-    env::env_reset();
-    reset_symbols();
-    reset_pass1();
-    toc::reset_nodes();
+    msg::msg_reset();            // counters, fatal flag, log stream
+    reset_run_state();           // run flags, file records, auxiliary streams
+    reset_settings();            // switches and settings
+    reset_lang();                // document language, words, dates
+    sty::sty_reset();            // open styles
+    par::reset_protected();      // protected placeholder texts
+    chr::reset_recode_state();   // TeX verbatim state of the recoding
+    reset_reader();              // file stack, conditional stack, pass states
+    reset_symbols();             // symbols of !set and -D
+    reset_words();               // word list
+    reset_paragraph();           // paragraph writer, hyphenation file state
+    reset_commands();            // command dispatch state
+    reset_output();              // output line counter, man page state
+    env::env_reset();            // environment stack, frame state
+    reset_pass1();               // pass-1 flags
+    toc::reset_nodes();          // node and label tables
 }
 
 }  // namespace kiv
