@@ -35,8 +35,6 @@ struct WrittenFiles {
 };
 WrittenFiles written_files;
 
-std::string clock_text() { return clock_now(); }
-
 // The resets at the start of a run. Symbols set on the command line (-D) survive them.
 void reset_for_run() {
     msg::msg_reset();
@@ -96,6 +94,7 @@ void apply_forced_settings() {
 void clear_run_flags() {
     run.error = run.fatal = run.interruption = run.stop = false;
     run.document_body = false;
+    run.end_document_seen = false;
     run.output_open = false;
     run.pass = Pass::pass1;
     run.lines_pass1 = run.lines_pass2 = 0;
@@ -224,7 +223,7 @@ const char* written_kind_text(Written k) {
 void information_block(bool collect) {
     using msg::msg_log_line;
     using msg::msg_log_printf;
-    if (run.finish_time.empty()) run.finish_time = clock_text();
+    if (run.finish_time.empty()) run.finish_time = clock_now();
     msg::msg_log_begin_information();
     msg_log_printf("source file: %s", options.source_name.c_str());
     msg_log_line("");
@@ -310,7 +309,7 @@ namespace {
 // ended before pass 1 (a file could not be opened).
 bool open_and_read_pass1(const std::string& source, const std::string& resolved, bool collect) {
     reset_for_run();
-    run.start_time = clock_text();
+    run.start_time = clock_now();
     sty::sty_init();
     apply_forced_settings();
     clear_run_flags();
@@ -367,7 +366,7 @@ bool conversion_run(const std::string& source) {
                 out_line("");
                 result = true;
                 if (run.output_open) closing_steps();
-                run.finish_time = clock_text();
+                run.finish_time = clock_now();
             }
         }
     }
@@ -388,7 +387,7 @@ bool collect_run(const std::string& source) {
         reset_conditionals();
         run.pass = Pass::collect;
         result = read_source(resolved);
-        if (result) run.finish_time = clock_text();
+        if (result) run.finish_time = clock_now();
     }
     return finish_run(result, true);
 }
