@@ -305,7 +305,8 @@ bool process_option_file(const std::string& name) {
     std::vector<std::string> lines;
     std::string line;
     while (lines.size() < kOptionFileLines && reader.getline(line, kOptionLineLimit)) {
-        str::trim_trailing_controls(line);
+        // Control characters (below the blank) go from the end, blanks and tabs from the start.
+        while (!line.empty() && static_cast<unsigned char>(line.back()) < 32) line.pop_back();
         size_t b = line.find_first_not_of(" \t");
         if (b == std::string::npos) continue;
         lines.push_back(line.substr(b));
