@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "kiv/commands.h"
 #include "kiv/format.h"
 #include "kiv/lists.h"
 #include "kiv/reader.h"
@@ -73,13 +74,6 @@ void nested_node(bool popup, bool invisible) {
 using Mask = std::uint32_t;
 constexpr Mask bit(Format f) { return Mask{1} << static_cast<int>(f); }
 
-void set_img_suffix() {
-    std::string suffix(arg1());
-    str::cut(suffix, 16);
-    if (!suffix.empty() && suffix.front() != '.') suffix = "." + suffix;
-    settings.img_suffix = suffix;
-}
-
 struct ColourCommand {
     std::string_view name;
     Mask formats;
@@ -91,7 +85,7 @@ constexpr Mask kHh = bit(Format::hh);
 constexpr Mask kDrc = bit(Format::drc);
 
 const ColourCommand kColourCommands[] = {
-    {"!html_img_suffix", kHtml, set_img_suffix},
+    {"!html_img_suffix", kHtml, cmd::img_suffix},
     {"!html_backcolor", kHtml, [] { toc::set_page_colour(0, parameters()); }},
     {"!html_textcolor", kHtml, [] { toc::set_page_colour(1, parameters()); }},
     {"!html_linkcolor", kHtml, [] { toc::set_page_colour(2, parameters()); }},
@@ -185,7 +179,7 @@ const Command kDocumentCommands[] = {
     {"!mapping", [] { toc::set_mapping(arg1()); }},
     {"!win_helpid", [] { toc::set_help_id(arg1()); }},
     {"!jumpid", [] { toc::set_help_id(arg1()); }},
-    {"!html_img_suffix", set_img_suffix},
+    {"!html_img_suffix", cmd::img_suffix},
     {"!chapterimage", [] { toc::set_chapter_image(parameters()); }},
     {"!chaptericon", [] { toc::set_chapter_icon(parameters()); }},
     {"!chaptericon_active", [] { toc::set_chapter_icon_active(parameters()); }},
