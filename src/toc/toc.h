@@ -179,6 +179,44 @@ std::string node_help_id(int label_number);
 std::string alias_help_id(int label_number);
 std::string label_help_id(int label_number);
 
+// ---- Links and automatic references -----------------------------------------------------
+
+// What an explicit link learns about a target name: the first entry with exactly that name.
+struct LabelLookup {
+    bool found = false;
+    std::string node_title;  // title of the node the entry belongs to
+    int node_index = 0;      // that node's index in the node table
+    bool is_node = false;
+    int number = 0;          // the entry's number in the label table
+};
+LabelLookup find_label(std::string_view name);
+// The node's own entry in the label table.
+int node_label_number(int node_index);
+
+// The output-format text of a link to the label-table entry `entry`. `image` is a file name
+// or empty; width and height its pixel size or 0.
+std::string make_link(int entry, bool forced, std::string_view image = {}, unsigned width = 0,
+                      unsigned height = 0);
+// Replaces the names of targets in the text by links to them (forced: also inside the node
+// being written, ignore_links entries too, and in info).
+void auto_references(std::string& text, bool forced = false, std::string_view image = {},
+                     unsigned width = 0, unsigned height = 0);
+// Empties the protection table of the scan (after every command).
+void reset_references();
+
+// ---- HTML page names -------------------------------------------------------------------
+
+// The node whose page holds the text of node `index` once merging is applied (0: the main
+// page).
+int html_page_of(int index);
+// The page's file name without suffix: the output's base name for page 0, else the name
+// prefix and the node's html_file.
+std::string html_page_file(int page);
+// The base name of the HTML file being written now.
+std::string html_current_file();
+// The frames layout's target attribute for links (" target=\"...\""), empty otherwise.
+std::string html_frame_target();
+
 // ---- Pass 2 ----------------------------------------------------------------------------
 
 // Before pass 2: rewinds the pass-2 cursor and counters.
