@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# kiv's own manual as a real-world test: converted to nroff, HTML and PDFLaTeX with no error in
+# any log; the man page renders with no groff warning; pdflatex runs it with no error and no
+# undefined reference; every local link of the HTML pages resolves.
+# Usage: manual.sh KIV doc/kiv.ki SCRATCH
+set -uo pipefail
+kiv=$1 src=$2 scratch=$3
+here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$scratch" && mkdir -p "$scratch/man" "$scratch/html" "$scratch/pdf" || exit 1
+fail=0
+
+convert() {  # format, output
+    "$kiv" --quiet "$1" -o "$2" "$src"
+    local log
+    log=$(ls "$(dirname "$2")"/*.kl? 2>/dev/null | head -1)
+    if [ -z "$log" ]; then echo "no log for $1"; fail=1; return; fi
+    if grep -E '^(Error|Fatal error)' "$log"; then echo "errors converting with $1"; fail=1; fi
+}
+
+convert --nroff "$scratch/man/kiv.1"
+convert --html "$scratch/html/index.html"
+convert --pdflatex "$scratch/pdf/kiv.tex"
+
+if command -v groff >/dev/null; then
+    warnings=$(groff -man -Tutf8 -ww -z "$scratch/man/kiv.1" 2>&1)
+    if [ -n "$warnings" ]; then echo "groff warnings:"; echo "$warnings"; fail=1; fi
+fi
+if command -v man >/dev/null; then
+    warnings=$(MANWIDTH=80 man --warnings -l "$scratch/man/kiv.1" 2>&1 >/dev/null)
+    if [ -n "$warnings" ]; then echo "man -l warnings:"; echo "$warnings"; fail=1; fi
+fi
+
+if command -v pdflatex >/dev/null; then
+    (cd "$scratch/pdf" && for i in 1 2; do
+        pdflatex -interaction=nonstopmode -halt-on-error kiv.tex >run$i.out 2>&1 || exit 1
+    done) || { echo "pdflatex failed:"; grep -A3 '^!' "$scratch/pdf/kiv.log" | head -20; fail=1; }
+    if grep -E 'undefined|multiply defined' "$scratch/pdf/kiv.log"; then fail=1; fi
+fi
+
+if [ -x "$here/html_links.sh" ]; then
+    bash "$here/html_links.sh" "$scratch/html" || fail=1
+fi
+exit $fail
