@@ -379,4 +379,14 @@ int kiv_main(int argc, char** argv) {
     return error ? 1 : 0;
 }
 
+std::vector<std::string> accepted_options() {
+    std::vector<std::string> names;
+    for (const OptionRecord& r : kOptionTable) {
+        names.emplace_back(r.long_name);
+        if (!r.short_name.empty()) names.emplace_back(r.short_name);
+    }
+    for (const char* extra : {"--help", "--version", "--ident", "-@", "-D"}) names.emplace_back(extra);
+    return names;
+}
+
 }  // namespace cli
