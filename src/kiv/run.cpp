@@ -53,11 +53,11 @@ void reset_for_run() {
 void apply_forced_settings() {
     switch (options.format) {
     case Format::nroff:
-        switches.no_umlaute = true;
+        if (!options.utf8) switches.no_umlaute = true;  // with --utf8 the letters stay
         switches.no_numbers = true;
         break;
     case Format::info:
-        switches.no_umlaute = true;
+        if (!options.utf8) switches.no_umlaute = true;
         switches.use_auto_subtocs = switches.use_auto_subsubtocs =
             switches.use_auto_subsubsubtocs = true;
         switches.subtocs_depth = switches.subsubtocs_depth = switches.subsubsubtocs_depth = 1;
