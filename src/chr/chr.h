@@ -98,8 +98,8 @@ void ansi_to_dos(std::string& text);
 bool writes_utf8(kiv::Format f = kiv::fmt());
 // True when the text holds a byte that internal_to_utf8 changes.
 bool needs_utf8(std::string_view text);
-// The text with every internal 8-bit byte, the section sign and the arrows 0x10 and 0x11 as
-// UTF-8 sequences; all other bytes are copied.
+// The text with every internal 8-bit byte, the section sign and the arrows 0x10, 0x11 and
+// 0x1E as UTF-8 sequences; all other bytes are copied.
 void internal_to_utf8(std::string_view text, std::string& out);
 
 // The output forms of an internal 8-bit byte; an empty view means none.

@@ -39,13 +39,14 @@ constexpr char16_t kInternalChars[128] = {
     0x00B0, 0x2022, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x00B3, 0x00A0,
 };
 
-// Bytes below 0x20 that the text formats write as symbols: the arrows of the Turbo Vision Help
-// navigation line and the section sign.
+// Bytes below 0x20 that the text formats write as symbols: the three arrows of the Turbo Vision
+// Help navigation lines and the section sign.
 char16_t low_symbol(unsigned char c) {
     switch (c) {
     case 0x10: return 0x25BA;  // ►
     case 0x11: return 0x25C4;  // ◄
     case 0x15: return 0x00A7;  // §
+    case 0x1E: return 0x25B2;  // ▲
     default: return 0;
     }
 }
