@@ -272,6 +272,7 @@ void console_summary(bool collect) {
     if (msg::msg_get_warnings() > 0) cli::show_status(str::strf("Warnings: %d", msg::msg_get_warnings()));
     if (msg::msg_get_notes() > 0) cli::show_status(str::strf("Notes:    %d", msg::msg_get_notes()));
     if (msg::msg_get_errors() > 0) cli::show_status(str::strf("Errors:   %d", msg::msg_get_errors()));
+    if (run.log.open) cli::show_status("see " + run.aux.log);  // where the messages are
 }
 
 void close_output() {
