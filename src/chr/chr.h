@@ -93,6 +93,15 @@ void html_to_plain(std::string& text);
 // Windows-1252 to code page 437 for the help project files; bytes without entry stay.
 void ansi_to_dos(std::string& text);
 
+// --utf8: true when the format writes its characters as UTF-8 in this run (the text formats
+// that otherwise write the internal 8-bit bytes as they are, and nroff and info).
+bool writes_utf8(kiv::Format f = kiv::fmt());
+// True when the text holds a byte that internal_to_utf8 changes.
+bool needs_utf8(std::string_view text);
+// The text with every internal 8-bit byte, the section sign and the arrows 0x10, 0x11 and
+// 0x1E as UTF-8 sequences; all other bytes are copied.
+void internal_to_utf8(std::string_view text, std::string& out);
+
 // The output forms of an internal 8-bit byte; an empty view means none.
 std::string_view ascii_form(unsigned char byte);
 std::string_view rtf_form(unsigned char byte);

@@ -2,6 +2,7 @@
 // document start of !begin_document and the document end of !end_document.
 #include <string>
 
+#include "chr/chr.h"
 #include "env/env.h"
 #include "toc/toc.h"
 #include "env/env_internal.h"
@@ -263,6 +264,7 @@ void info_start() {
     out_line("\\input texinfo @c-*-texinfo-*-");
     out_line("@c %**start of header");
     out_line("@setfilename " + kiv::run.output.parts.name + ".info");
+    if (chr::writes_utf8()) out_line("@documentencoding UTF-8");
     out_line("@settitle " + or_unknown(title));
     out_line("@c %**end of header");
     // Every node names "Top" as its first previous and up node; the table of contents writes

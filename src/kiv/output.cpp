@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "chr/chr.h"
 #include "kiv/plug.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
@@ -21,6 +22,12 @@ namespace {
 void write_bytes(std::string_view text) {
     if (options.test || text.empty()) return;
     std::FILE* fp = run.out ? run.out : stdout;
+    if (chr::writes_utf8() && chr::needs_utf8(text)) {
+        std::string utf8;
+        chr::internal_to_utf8(text, utf8);
+        std::fwrite(utf8.data(), 1, utf8.size(), fp);
+        return;
+    }
     std::fwrite(text.data(), 1, text.size(), fp);
 }
 

@@ -26,20 +26,17 @@ void reset_paragraph() { paragraph_state = ParagraphState{}; }
 namespace {
 
 // troff takes a line that begins with "." or "'" for a request and drops its text: such text
-// gets the zero-width "\&" in front. Runs before the styles are converted, because the bold
-// and italic markers become request lines of their own (".B", ".I") and the text behind them
-// starts a new line. The ".br" lines of forced breaks stay requests.
+// gets the zero-width "\&" in front. Style markers are skipped: they become inline font
+// escapes or nothing, and the text behind them stays on the same line. The ".br" lines of
+// forced breaks stay requests.
 void protect_nroff_line_starts(std::string& s) {
     std::string out;
     out.reserve(s.size() + 4);
     bool at_start = true;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (unsigned char code = sty::sty_marker_at(s, i)) {
+        if (sty::sty_marker_at(s, i)) {
             out.append(s, i, 4);
             i += 3;
-            if (code == sty::bold_on || code == sty::bold_off || code == sty::italic_on ||
-                code == sty::italic_off)
-                at_start = true;
             continue;
         }
         char c = s[i];

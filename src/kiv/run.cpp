@@ -53,11 +53,11 @@ void reset_for_run() {
 void apply_forced_settings() {
     switch (options.format) {
     case Format::nroff:
-        switches.no_umlaute = true;
+        if (!options.utf8) switches.no_umlaute = true;  // with --utf8 the letters stay
         switches.no_numbers = true;
         break;
     case Format::info:
-        switches.no_umlaute = true;
+        if (!options.utf8) switches.no_umlaute = true;
         switches.use_auto_subtocs = switches.use_auto_subsubtocs =
             switches.use_auto_subsubsubtocs = true;
         switches.subtocs_depth = switches.subsubtocs_depth = switches.subsubsubtocs_depth = 1;
@@ -272,6 +272,7 @@ void console_summary(bool collect) {
     if (msg::msg_get_warnings() > 0) cli::show_status(str::strf("Warnings: %d", msg::msg_get_warnings()));
     if (msg::msg_get_notes() > 0) cli::show_status(str::strf("Notes:    %d", msg::msg_get_notes()));
     if (msg::msg_get_errors() > 0) cli::show_status(str::strf("Errors:   %d", msg::msg_get_errors()));
+    if (run.log.open) cli::show_status("see " + run.aux.log);  // where the messages are
 }
 
 void close_output() {

@@ -28,6 +28,7 @@ struct Options {
     bool save_upr = false;
     bool test = false;
     bool tree = false;
+    bool utf8 = false;  // the text formats write UTF-8 instead of the internal 8-bit set
     bool verbose = false;
     std::string source_name;  // last plain argument
     std::string output_name;  // --outfile; empty: standard output

@@ -65,7 +65,8 @@ constexpr Row kLyx = row("\\series\x19" "bold\x19", "\\series\x19" "default\x19"
                          "\\family\x19" "typewriter\x19", "\\family\x19" "default\x19",
                          "\n\\begin_float\x19" "footnote\n\\layout\x19" "Standard\n\n",
                          "\n\\end_float\n\\layout\x19" "Standard\n");
-constexpr Row kNroff = row("\n.B ", "\n", "\n.I ", "\n", "", "", "", "", "", "", " (", ")");
+// nroff's bold and italic are font escapes written by convert_nroff; only footnotes are here.
+constexpr Row kNroff = row("", "", "", "", "", "", "", "", "", "", " (", ")");
 constexpr Row kIpf = row(":hp2.", ":ehp2.", ":hp1.", ":ehp1.", ":hp5.", ":ehp5.", "", "", "", "",
                          " (", ")");
 constexpr Row kDrc = row("", "\x03@", "", "\x03@", "", "\x03@", "", "", "", "", " (", ")");
@@ -204,6 +205,27 @@ void convert_man(std::string& text) {
     text.swap(out);
 }
 
+// nroff: bold and italic become inline font escapes, so a styled word stays inside its line
+// and the punctuation behind it keeps its place. An opener selects its font; a closer selects
+// the font of the style that is still open, roman when none is. Footnotes become parentheses,
+// every other marker goes.
+void convert_nroff(std::string& text) {
+    bool& b = sty_state.nroff_bold;
+    bool& i = sty_state.nroff_italic;
+    rewrite_markers(text, [&b, &i](std::string& out, unsigned char code) {
+        switch (code) {
+        case bold_on: b = true; out += "\\fB"; break;
+        case italic_on: i = true; out += "\\fI"; break;
+        case bold_off:
+        case italic_off:
+            (code == bold_off ? b : i) = false;
+            out += b ? "\\fB" : i ? "\\fI" : "\\fR";
+            break;
+        default: out += kNroff[code]; break;
+        }
+    });
+}
+
 }  // namespace
 
 void sty_convert(std::string& text) {
@@ -217,6 +239,7 @@ void sty_convert(std::string& text) {
         convert_man(text);
         return;
     }
+    if (f == Format::nroff && effects) return convert_nroff(text);
     convert_with_row(text, f, effects);
 }
 

@@ -57,6 +57,10 @@ struct StyState {
     // next line starts inside them.
     bool man_bold = false;
     bool man_underline = false;
+    // nroff: the fonts (bold, italic) still selected at the end of the last converted text,
+    // so a closer on a later line knows which font to go back to.
+    bool nroff_bold = false;
+    bool nroff_italic = false;
 };
 extern StyState sty_state;
 // All styles closed. Called by reset_all().

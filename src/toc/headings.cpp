@@ -453,7 +453,7 @@ void heading_ps(const node_entry& e, int level, const std::string& title,
     if (level == 1 && style_book())
         text = trimmed(chapter_word(e) + " " + number) + " " + title;
     else
-        text = number + title;
+        text = number_and_title(number, title);
     out_line(str::strf("%d changeFontSize", kSizes[level][style_book() ? 1 : 0]));
     out_line("newline");
     out_line("Bon");

@@ -404,9 +404,9 @@ TEST_F(HeadingTest, DrcNodeLines) {
 
 TEST_F(HeadingTest, PostScriptHeadings) {
     convert(Format::ps, {n(1, "Intro"), n(2, "Setup")});
-    EXPECT_EQ(lines(), (Lines{"18 changeFontSize", "newline", "Bon", "(1 Intro) kivshow", "Boff",
+    EXPECT_EQ(lines(), (Lines{"18 changeFontSize", "newline", "Bon", "(1  Intro) kivshow", "Boff",
                               "11 changeFontSize", "changeBaseFont", "newline",
-                              "14 changeFontSize", "newline", "Bon", "(1.1 Setup) kivshow",
+                              "14 changeFontSize", "newline", "Bon", "(1.1  Setup) kivshow",
                               "Boff", "11 changeFontSize", "changeBaseFont", "newline"}));
 
     TearDown();

@@ -479,10 +479,15 @@ TEST(Paragraph, SourceFormatsBreakUpCommentEnds) {
     }
 }
 
-// The italic request line ends where the style ends, so ". Each" would start a line.
-TEST(Paragraph, NroffProtectsTextBehindStyleRequests) {
+// Styles are inline font escapes, so the full stop behind a styled word stays on its line;
+// a text line that starts with "." behind a style marker is still protected.
+TEST(Paragraph, NroffStylesStayInsideTheLine) {
     Capture c(Format::nroff);
     const std::string on(sty::sty_marker(sty::italic_on)), off(sty::sty_marker(sty::italic_off));
     c.feed({on + "word" + off + ". Each"});
-    EXPECT_EQ(c.output(), "\n.I word\n\\&. Each\n\n");
+    EXPECT_EQ(c.output(), "\\fIword\\fR. Each\n\n");
+
+    Capture d(Format::nroff);
+    d.feed({on + ".profile" + off + " is read"});
+    EXPECT_EQ(d.output(), "\\fI\\&.profile\\fR is read\n\n");
 }

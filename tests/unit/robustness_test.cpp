@@ -2,6 +2,7 @@
 // placeholders and random bytes are converted to every format (the sanitizer build of the
 // suite checks the memory accesses of these runs).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -74,7 +75,9 @@ std::string nasty_document(std::uint32_t seed) {
 
 TEST(Robustness, GeneratedDocumentsConvertInEveryFormat) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(testing::TempDir()) / "kiv_robustness";
+    // A folder of this process's own: other test runs on the machine use the same temp dir.
+    const fs::path dir =
+        fs::path(testing::TempDir()) / ("kiv_robustness_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string source = (dir / "nasty.ki").string();
     const std::string output = (dir / "out.x").string();

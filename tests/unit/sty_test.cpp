@@ -122,7 +122,7 @@ TEST_F(Sty, EveryStyleInEveryFormat) {
         {Format::ldoc, false,
          "a<bf>b</bf>c<em>d</em>efg<tt>h</tt>i<tt>j</tt>k<footnote>l</footnote>m"},
         {Format::lyx, false, lyx},
-        {Format::nroff, false, "a\n.B b\nc\n.I d\nefghijk (l)m"},
+        {Format::nroff, false, "a\\fBb\\fRc\\fId\\fRefghijk (l)m"},
         {Format::ipf, false, "a:hp2.b:ehp2.c:hp1.d:ehp1.e:hp5.f:ehp5.ghijk (l)m"},
         {Format::drc, false, "a\x03Ob\x03@c\x03Od\x03@e\x03Of\x03@ghijk (l)m"},
         {Format::ps, false,
@@ -365,6 +365,24 @@ TEST_F(Sty, ManOverstrike) {
         {"(!B)a(!U)b(!u)c(!b)", "a\ba_\bb\bbc\bc"},
         {"(!B)a(!I)b(!i)(!N)f(!n)(!b)", "a\bab\bb (f\bf)"},
         {"z(!u)", "z"},  // a stray closer overstrikes nothing
+    };
+    for (const Case& c : cases) EXPECT_EQ(convert(c.in), c.want) << c.in;
+}
+
+// A closer goes back to the font of the style still open, across lines too.
+TEST_F(Sty, NroffFontEscapes) {
+    kiv::options.format = Format::nroff;
+    struct Case {
+        std::string in, want;
+    };
+    // Lines of one paragraph, in order.
+    const std::vector<Case> cases = {
+        {"(!B)a(!I)b(!i)c(!b)d", "\\fBa\\fIb\\fBc\\fRd"},
+        {"(!I)a(!B)b(!i)c(!b)", "\\fIa\\fBb\\fBc\\fR"},
+        {"x (!I)open", "x \\fIopen"},
+        {"(!B)b(!b) still", "\\fBb\\fI still"},  // italic from the line before
+        {"end(!i).", "end\\fR."},
+        {"(!U)u(!u) (!T)t(!t) (!V)v(!v)", "u t v"},
     };
     for (const Case& c : cases) EXPECT_EQ(convert(c.in), c.want) << c.in;
 }
