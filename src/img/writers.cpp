@@ -1,6 +1,7 @@
 // The picture commands and the reference form of a picture in every output format.
 #include <cstdio>
 
+#include "chr/chr.h"
 #include "env/env.h"
 #include "env/plug.h"
 #include "file/file.h"
@@ -455,17 +456,21 @@ void write_lyx_image(std::string name, std::string_view caption, std::string_vie
 namespace {
 
 // Name and caption of the command's parameters: a name in double quotes may hold blanks.
+// The line has been recoded already: the quote arrives in its output form ("&quot;" in
+// HTML).
 void split_arguments(std::string& name, std::string& caption) {
     const std::string joined = kiv::parameters();
     const std::string_view first = kiv::word_at(1);
-    if (!first.empty() && first[0] == '"') {
-        const size_t q = joined.find('"', 1);
+    std::string quote = "\"";
+    chr::recode(quote, 1, chr::kSystem);
+    if (str::starts_with(first, quote)) {
+        const size_t q = joined.find(quote, quote.size());
         if (q == std::string::npos) {
             name = joined;
             caption.clear();
         } else {
-            name = joined.substr(1, q - 1);
-            caption = joined.substr(q + 1);
+            name = joined.substr(quote.size(), q - quote.size());
+            caption = joined.substr(q + quote.size());
         }
     } else {
         name = std::string(first);
