@@ -86,7 +86,13 @@ bool write_img_image(std::string name, std::string_view caption, bool numbered) 
     ImgHeader h;
     if (!read_img_header(path, h)) {
         path = kiv::resolve_source_name(name, ".img");
-        if (!read_img_header(path, h)) {
+        bool ok = read_img_header(path, h);
+        // The TeX form passes a name resolved already; resolving it again would not find it.
+        if (!ok && read_img_header(name, h)) {
+            ok = true;
+            path = name;
+        }
+        if (!ok) {
             error_with_flag("couldn't read IMG header of <%s>", path);
             return false;
         }

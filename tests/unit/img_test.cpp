@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "img/img.h"
+#include "kiv/reset.h"
+#include "kiv/run.h"
+#include "kiv/settings.h"
+#include "kiv/state.h"
 
 namespace {
 
@@ -283,6 +287,41 @@ TEST(ImgNames, ReplaceSuffix) {
         {"pic.gif", "", "pic"},
     };
     for (const Case& c : cases) EXPECT_EQ(img::replace_suffix(c.name, c.suffix), c.want) << c.name;
+}
+
+}  // namespace
+
+namespace {
+
+// After pass 1 the HTML writers know the size of every built-in GIF: that of a file the author
+// put in the output folder, else that of the picture kiv holds.
+TEST(ImgBuiltins, SizesAfterPassOne) {
+    const fs::path dir = scratch() / "sizes";
+    fs::create_directories(dir);
+    write_file("sizes/kiv_hm.gif", gif(30, 20));
+    kiv::reset_all();
+    kiv::options.format = kiv::Format::html;
+    kiv::options.output_name = (dir / "out.html").string();
+    kiv::run.output.set(kiv::options.output_name);
+    kiv::derive_auxiliary_names();
+    for (bool transparent : {false, true}) {
+        kiv::settings.html_transparent_buttons = transparent;
+        img::builtin_gif_sizes();
+        unsigned w = 0, h = 0;
+        EXPECT_TRUE(img::builtin_gif_size(img::kHm, w, h));
+        EXPECT_EQ(w * 100 + h, 3020u);
+        EXPECT_TRUE(img::builtin_gif_size(img::kNoUp, w, h));
+        EXPECT_EQ(w, transparent ? 15u : 24u);
+        EXPECT_TRUE(img::builtin_gif_size(img::kMwGif, w, h));  // not written: !kivlink unused
+        EXPECT_EQ(w * 100 + h, 8831u);
+        EXPECT_FALSE(img::builtin_gif_size(img::kTp, w, h));
+        fs::remove(dir / "kiv_noup.gif");
+    }
+    EXPECT_FALSE(fs::exists(dir / "kiv_mw.gif"));
+    kiv::options.format = kiv::Format::asc;
+    kiv::options.output_name.clear();
+    kiv::reset_all();
+    fs::remove_all(dir);
 }
 
 }  // namespace
