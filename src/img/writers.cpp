@@ -64,8 +64,20 @@ const std::string& figure_word() { return kiv::lang_state.words.figure; }
 
 int next_figure() { return ++kiv::settings.image_counter; }
 
+// A picture file that cannot be read gets the system's reason; one that is there but too
+// short or malformed gets none, since no system call failed.
+void header_error(const char* fmt, const std::string& name) {
+    if (file::readable_file(name)) {
+        std::string text = fmt;
+        str::replace_once(text, "%s", name);
+        msg::msg_error("%s", text.c_str());
+    } else {
+        msg::msg_open_error(fmt, name);
+    }
+}
+
 void error_with_flag(const char* fmt, const std::string& name) {
-    msg::msg_open_error(fmt, name);
+    header_error(fmt, name);
     kiv::run.error = true;
 }
 
@@ -108,8 +120,10 @@ bool write_img_image(std::string name, std::string_view caption, bool numbered) 
         const unsigned p = static_cast<unsigned>(25400 / dpi);
         if (h.pixel_width != p || h.pixel_height != h.pixel_width) {
             h.pixel_width = h.pixel_height = static_cast<std::uint16_t>(p);
-            if (!write_img_header(path, h))
-                error_with_flag("couldn't write IMG header of <%s>", path);
+            if (!write_img_header(path, h)) {
+                msg::msg_open_error("couldn't write IMG header of <%s>", path);
+                kiv::run.error = true;
+            }
         }
         const double w = h.pixel_width * static_cast<double>(h.width) / 1000.0;
         const double ht = h.pixel_height * static_cast<double>(h.height) / 1000.0;
@@ -134,7 +148,8 @@ bool write_img_image(std::string name, std::string_view caption, bool numbered) 
     if (align == kCentre)
         column = indent == 0 ? 0 : (c <= width ? indent + (width - c) / 2 + 1 : indent + 1);
     else if (align == kRight)
-        column = kiv::settings.parwidth - c + 1;
+        // A picture wider than the paragraph starts at the indentation like a centred one.
+        column = c <= width ? kiv::settings.parwidth - c + 1 : indent + 1;
     out_line("");
     kiv::out_line_printf("@limage %s %d", native(name).c_str(), column);
     if (!caption.empty()) {
@@ -178,7 +193,7 @@ void write_html_image(std::string name, std::string_view caption, std::string_vi
             ok = read_gif_header(path, w, h);
         }
         if (!ok) {
-            msg::msg_open_error("couldn't read GIF header of <%s>", path);
+            header_error("couldn't read GIF header of <%s>", path);
         } else {
             kiv::project_image(path);
             size = strf(" width=\"%u\" height=\"%u\"", w, h);
@@ -415,7 +430,7 @@ void write_pdf_image(std::string name, std::string_view caption, std::string_vie
             ok = read_png_header(path, w, h);
         }
         if (!ok) {
-            msg::msg_open_error("couldn't read PNG header of <%s>", path);
+            header_error("couldn't read PNG header of <%s>", path);
             w = h = 0;
         }
     }
