@@ -60,7 +60,8 @@ constexpr unsigned char kPalette[4][3] = {
 Bytes img_html(unsigned width, unsigned height, bool gif89a, bool transparent, int pattern) {
     Bytes b;
     b.reserve(64 + static_cast<size_t>(width) * height / 2);
-    for (char c : std::string_view(gif89a ? "GIF89a" : "GIF87a")) b.push_back(static_cast<unsigned char>(c));
+    for (char c : std::string_view(gif89a ? "GIF89a" : "GIF87a"))
+        b.push_back(static_cast<unsigned char>(c));
     put16le(b, width);
     put16le(b, height);
     b.push_back(0x91);  // global colour table of 4 entries, 2 bits of colour resolution

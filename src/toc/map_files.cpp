@@ -104,7 +104,8 @@ void write_map_files() {
     for (const Wanted& w : wanted) {
         if (!w.on) continue;
         const map_language& lang = map_language_of(w.kind);
-        if (write_map_file(stem, lang)) kiv::record_written(w.written, stem + std::string(lang.suffix));
+        if (write_map_file(stem, lang))
+            kiv::record_written(w.written, stem + std::string(lang.suffix));
     }
 }
 

@@ -94,8 +94,10 @@ TEST_F(HelpProject, HtmlHelpLanguages) {
         int code;
         const char* want;
     };
-    const Case cases[] = {{kiv::kLangGerman, "Language=0x407"}, {kiv::kLangSwedish, "Language=0x41d"},
-                          {kiv::kLangSpanish, "Language=0xc0a"}, {kiv::kLangDutch, "Language=0x413"}};
+    const Case cases[] = {{kiv::kLangGerman, "Language=0x407"},
+                          {kiv::kLangSwedish, "Language=0x41d"},
+                          {kiv::kLangSpanish, "Language=0xc0a"},
+                          {kiv::kLangDutch, "Language=0x413"}};
     for (const Case& c : cases) {
         kiv::lang_state.code = c.code;
         const std::string p = project(Format::hh, "Book");

@@ -32,7 +32,9 @@ std::string write_file(const std::string& name, const Bytes& b) {
     return path;
 }
 
-Bytes le16(unsigned v) { return {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)}; }
+Bytes le16(unsigned v) {
+    return {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+}
 Bytes le32(unsigned v) {
     return {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
             static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
@@ -48,7 +50,9 @@ Bytes cat(std::initializer_list<Bytes> parts) {
 }
 Bytes zeros(size_t n) { return Bytes(n, 0); }
 
-Bytes gif(unsigned w, unsigned h) { return cat({{'G', 'I', 'F', '8', '9', 'a'}, le16(w), le16(h)}); }
+Bytes gif(unsigned w, unsigned h) {
+    return cat({{'G', 'I', 'F', '8', '9', 'a'}, le16(w), le16(h)});
+}
 Bytes bmp(unsigned w, unsigned h, unsigned bits) {
     return cat({{'B', 'M'}, zeros(16), le32(w), le32(h), le16(1), le16(bits), zeros(24)});
 }
