@@ -9,6 +9,7 @@
 #   img_tool.sh KIV PART SCRATCH
 set -u
 kiv=$1 part=$2 scratch=$3/img-$2
+fixtures=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$scratch" && mkdir -p "$scratch" && cd "$scratch" || exit 1
 
 need() { command -v "$1" >/dev/null || { echo "SKIP: $1 is not installed"; exit 77; }; }
@@ -20,18 +21,6 @@ bytes() { od -An -tu1 -j "$2" -N "$3" "$1" | tr -s ' \n' '  ' | sed 's/^ //; s/ 
 le16() { local b; read -r -a b <<<"$(bytes "$1" "$2" 2)"; echo $((b[0] + 256 * b[1])); }
 be16() { local b; read -r -a b <<<"$(bytes "$1" "$2" 2)"; echo $((256 * b[0] + b[1])); }
 le32() { local b; read -r -a b <<<"$(bytes "$1" "$2" 4)"; echo $((b[0] + 256 * b[1] + 65536 * b[2] + 16777216 * b[3])); }
-
-# A PNG of 4 by 3 red pixels, made with the zlib of python3.
-make_png() {
-    need python3
-    python3 - "$1" <<'PY'
-import struct, sys, zlib
-def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))
-raw = b''.join(b'\x00' + b'\xff\x00\x00' * 4 for _ in range(3))
-open(sys.argv[1], 'wb').write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 4, 3, 8, 2, 0, 0, 0))
-    + chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b''))
-PY
-}
 
 case $part in
 chm)
@@ -75,7 +64,7 @@ KI
     ;;
 pdf)
     need pdflatex
-    make_png pic.png
+    cp "$fixtures/red4x3.png" pic.png  # a PNG of 4 by 3 red pixels
     cat >doc.ki <<'KI'
 !language english
 !begin_document
