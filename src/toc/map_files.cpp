@@ -1,7 +1,6 @@
 // Map files of help identifiers (C, Pascal, Visual Basic, GFA-Basic) and the reference checks
 // of --check: duplicate target names and HTML file names after pass 1, unreferenced labels
 // and aliases after pass 2.
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -113,24 +112,26 @@ void write_map_files() {
 
 namespace {
 
-// Pairs (i, j), i < j, of the indices whose keys are equal, in the order of i and then j.
-// Grouping by key keeps the check linear in the number of targets when there are few
-// duplicates.
-template <typename Key>
-std::vector<std::pair<int, int>> equal_pairs(int first, int last, Key key) {
+// Calls pair(i, j) for every i < j in first..last whose keys are equal and not empty, in the
+// order of i and then j. Grouping by key keeps the work linear in the number of entries plus
+// the number of pairs reported.
+template <typename Key, typename Pair>
+void for_equal_pairs(int first, int last, Key key, Pair pair) {
     std::unordered_map<std::string_view, std::vector<int>> groups;
     groups.reserve(static_cast<size_t>(last - first + 1));
+    std::vector<std::pair<std::vector<int>*, size_t>> place(static_cast<size_t>(last - first + 1));
     for (int i = first; i <= last; ++i) {
         std::string_view k = key(i);
-        if (!k.empty()) groups[k].push_back(i);
+        if (k.empty()) continue;
+        std::vector<int>& members = groups[k];
+        place[static_cast<size_t>(i - first)] = {&members, members.size()};
+        members.push_back(i);
     }
-    std::vector<std::pair<int, int>> pairs;
-    for (const auto& [k, members] : groups)
-        for (size_t a = 0; a < members.size(); ++a)
-            for (size_t b = a + 1; b < members.size(); ++b)
-                pairs.emplace_back(members[a], members[b]);
-    std::sort(pairs.begin(), pairs.end());
-    return pairs;
+    for (int i = first; i <= last; ++i) {
+        auto [members, at] = place[static_cast<size_t>(i - first)];
+        if (!members) continue;
+        for (size_t b = at + 1; b < members->size(); ++b) pair(i, (*members)[b]);
+    }
 }
 
 std::string target_kind(const label_entry& e) {
@@ -168,29 +169,27 @@ bool check_targets() {
     if (!checked_format(kiv::fmt())) return true;
     bool found = false;
     cli::show_status("Checking nodes, labels and aliases...");
-    for (auto [i, j] : equal_pairs(1, label_count(), [](int n) -> std::string_view {
-             return label(n).name;
-         })) {
+    auto label_name = [](int n) -> std::string_view { return label(n).name; };
+    for_equal_pairs(1, label_count(), label_name, [&](int i, int j) {
         found = true;
         const label_entry& a = label(i);
         const label_entry& b = label(j);
         msg::msg_fatal_global(str::strf("label \"%s\" used twice", a.name.c_str()));
         msg::msg_note_global(str::strf("1. %s%s", target_kind(a).c_str(), target_place(a).c_str()));
         msg::msg_note_global(str::strf("2. %s%s", target_kind(b).c_str(), target_place(b).c_str()));
-    }
+    });
     if (kiv::fmt() == kiv::Format::html && !kiv::settings.html_merge[1]) {
         cli::show_status("Checking HTML file names...");
         // Without merging every node has a page of its own: every pair is compared, so that
         // names given with !html_name cannot collide unnoticed.
-        for (auto [i, j] : equal_pairs(0, node_count(), [](int n) -> std::string_view {
-                 return node(n).html_file;
-             })) {
-            if (!on_different_pages(i, j)) continue;
+        auto file_name = [](int n) -> std::string_view { return node(n).html_file; };
+        for_equal_pairs(0, node_count(), file_name, [&](int i, int j) {
+            if (!on_different_pages(i, j)) return;
             found = true;
             msg::msg_fatal_global(str::strf("file name \"%s\" used in \"%s\" and \"%s\"",
                                             node(i).html_file.c_str(), node(i).title.c_str(),
                                             node(j).title.c_str()));
-        }
+        });
     }
     return !found;
 }
