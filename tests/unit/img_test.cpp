@@ -25,6 +25,14 @@ fs::path scratch() {
     return d;
 }
 
+// Removes the scratch folder when the test program ends.
+class ScratchCleanup : public ::testing::Environment {
+public:
+    void TearDown() override { fs::remove_all(scratch()); }
+};
+const ::testing::Environment* const kCleanup =
+    ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
+
 std::string write_file(const std::string& name, const Bytes& b) {
     std::string path = (scratch() / name).string();
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
