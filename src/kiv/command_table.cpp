@@ -3,6 +3,7 @@
 #include "kiv/commands.h"
 
 #include "env/env.h"
+#include "img/img.h"
 #include "toc/toc.h"
 
 namespace kiv {
@@ -261,8 +262,8 @@ constexpr CommandRecord kCommands[] = {
     {"!listsubsubheading", "!lssh", cmd::pending, false, doc},
     {"!listsubsubsubheading", "!lsssh", cmd::pending, false, doc},
     // images (img)
-    {"!image", "", cmd::pending, false, doc},
-    {"!image*", "", cmd::pending, false, doc},
+    {"!image", "", img::cmd_image, false, doc},
+    {"!image*", "", img::cmd_image_unnumbered, false, doc},
 };
 
 }  // namespace

@@ -43,10 +43,6 @@ bool in_popup_node() { return toc::in_popup_node(); }
 
 void end_document() { env::env_end_document(); }
 
-void rtf_bitmap(std::string_view) {}
-bool made_with_image_size(unsigned&, unsigned&) { return false; }
-std::string image_link(std::string_view text) { return std::string(text); }
-
 void project_outfile(const std::string& name) { kiv::project_outfile(name); }
 void show_status(std::string_view text) { cli::show_status(text); }
 

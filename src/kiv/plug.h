@@ -47,13 +47,6 @@ bool in_popup_node();
 // Document frame: ends the document as !end_document does (env_end_document).
 void end_document();
 
-// Images.
-void rtf_bitmap(std::string_view name);
-// The size of the "made with" picture in HTML, when it is known.
-bool made_with_image_size(unsigned& width, unsigned& height);
-// An HTML link to the text in the image form of the references.
-std::string image_link(std::string_view text);
-
 // Project file ("outfile" line) and console status line.
 void project_outfile(const std::string& name);
 void show_status(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include "chr/chr.h"
 #include "env/env.h"
+#include "img/img.h"
 #include "kiv/commands.h"
 #include "kiv/lang.h"
 #include "kiv/lists.h"
@@ -38,6 +39,7 @@ void reset_all() {
     env::env_reset();            // environment stack, frame state
     reset_pass1();               // pass-1 flags
     toc::reset_nodes();          // node and label tables
+    img::image_reset();          // built-in picture flags and sizes
 }
 
 }  // namespace kiv

@@ -10,6 +10,8 @@
 #include "cli/console.h"
 #include "env/env.h"
 #include "file/file.h"
+#include "img/img.h"
+#include "kiv/help_projects.h"
 #include "kiv/lang.h"
 #include "kiv/output.h"
 #include "kiv/paragraph.h"
@@ -281,7 +283,7 @@ void close_output() {
 }
 
 // The closing steps of the output format, after pass 2, for an output file of its own.
-void closing_steps() {}
+void closing_steps() { write_closing_files(); }
 
 // Ends the run: information block, summary, files closed, tables reset.
 bool finish_run(bool result, bool collect) {
@@ -338,6 +340,7 @@ bool conversion_run(const std::string& source) {
     FileRecord kept_output = run.output;
 
     bool result = false;
+    if (options.check && !msg::msg_state.fatal) toc::check_targets();
     if (!msg::msg_state.fatal) {
         set_dates();
         settle_widths();
@@ -351,6 +354,7 @@ bool conversion_run(const std::string& source) {
             run.interruption = true;
         }
         toc::begin_pass2();
+        img::builtin_gif_sizes();
         env::env_init_bullets();
         if (!run.interruption) {
             cli::show_status("Pass 2...");
@@ -363,6 +367,7 @@ bool conversion_run(const std::string& source) {
                     msg::msg_error("'%s' expected", "!end_document");
                     env::env_end_document();
                 }
+                if (options.check) toc::check_unreferenced();
                 out_line("");
                 out_line("");
                 result = true;

@@ -4,6 +4,7 @@
 
 #include "chr/chr.h"
 #include "env/env.h"
+#include "img/img.h"
 #include "kiv/colours.h"
 #include "kiv/commands.h"
 #include "kiv/lists.h"
@@ -157,7 +158,7 @@ void kivlink() {
     if (is_guide(f)) {
         if (!switches.no_images) out_line_printf("@limage %s 0", "kiv_mw.img");
     } else if (f == Format::rtf) {
-        if (!switches.no_images) plug::rtf_bitmap("kiv_mw.bmp");
+        if (!switches.no_images) img::rtf_bitmap("kiv_mw.bmp");
     } else if (is_html(f)) {
         const char* start = kind == env::kCenter       ? "<p align=center>"
                             : kind == env::kFlushRight ? "<p align=right>"
@@ -166,13 +167,13 @@ void kivlink() {
         if (params.empty()) {
             unsigned w = 0, h = 0;
             std::string size;
-            if (plug::made_with_image_size(w, h))
+            if (img::made_with_image_size(w, h))
                 size = str::strf(" width=\"%u\" height=\"%u\"", w, h);
             out_line_printf("%s<a href=\"%.*s\"><img src=\"%s\" alt=\"%s\" border=0%s></a>", start,
                             static_cast<int>(kMakerAddress.size()), kMakerAddress.data(),
                             "kiv_mw.gif", "Made with KIV", size.c_str());
         } else {
-            out_line(start + plug::image_link(params));
+            out_line(start + img::image_link(params));
         }
         out_line("</p>");
     } else if (is_help_rtf(f)) {

@@ -1,5 +1,6 @@
 // Node headings and node frames: what each output format writes at the start of a chapter or
 // section, the anchors of the node's aliases, and what it writes when the node's text ends.
+#include "img/img.h"
 #include "kiv/format.h"
 #include "kiv/output.h"
 #include "kiv/settings.h"
@@ -273,7 +274,7 @@ void heading_winhelp(const node_entry& e, int level, bool popup, bool invisible,
         text = (number.empty() ? "" : number + "\\~\\~") + title;
 
     if (sw().use_chapter_images && !e.chapter_image.empty()) {
-        plug::write_chapter_image(e.chapter_image);
+        img::write_chapter_image(e.chapter_image);
         return;
     }
     if (sw().no_headlines || e.ignore_headline || (popup && sw().no_popup_headlines)) return;
@@ -318,7 +319,7 @@ void heading_guide(const node_entry& e, int level, bool popup, const std::string
     write_node_targets();
     if (e.ignore_links) out_line("@noref");
     if (sw().use_chapter_images && !e.chapter_image.empty() &&
-        plug::write_chapter_image(e.chapter_image + ".img"))
+        img::write_chapter_image(e.chapter_image + ".img"))
         return;
     if (full_page) {
         plug::write_top_toc(level);

@@ -5,6 +5,7 @@
 
 #include "cli/console.h"
 #include "file/file.h"
+#include "img/img.h"
 #include "kiv/format.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
@@ -355,7 +356,7 @@ void set_chapter_image(std::string_view path) {
     e.chapter_image = parts.drive + parts.directory + parts.name;
     e.chapter_image_width = e.chapter_image_height = 0;
     if (kiv::is_html(kiv::fmt()) && kiv::settings.img_suffix == ".gif")
-        plug::read_image_size(e.chapter_image + kiv::settings.img_suffix, e.chapter_image_width,
+        img::read_image_size(e.chapter_image + kiv::settings.img_suffix, e.chapter_image_width,
                               e.chapter_image_height);
 }
 
@@ -376,7 +377,7 @@ void set_chapter_icon(std::string_view path) {
     file::path_to_native(e.chapter_icon);
     e.chapter_icon_width = e.chapter_icon_height = 0;
     if (kiv::fmt() == kiv::Format::html && has_suffix(e.chapter_icon, {".gif", ".jpg", ".jpeg"}))
-        plug::read_image_size(e.chapter_icon, e.chapter_icon_width, e.chapter_icon_height);
+        img::read_image_size(e.chapter_icon, e.chapter_icon_width, e.chapter_icon_height);
 }
 
 void set_chapter_icon_active(std::string_view path) {
@@ -386,7 +387,7 @@ void set_chapter_icon_active(std::string_view path) {
     file::path_to_native(e.chapter_icon_active);
     e.chapter_icon_active_width = e.chapter_icon_active_height = 0;
     if (kiv::fmt() == kiv::Format::html && has_suffix(e.chapter_icon_active, {".gif"}))
-        plug::read_image_size(e.chapter_icon_active, e.chapter_icon_active_width,
+        img::read_image_size(e.chapter_icon_active, e.chapter_icon_active_width,
                               e.chapter_icon_active_height);
 }
 

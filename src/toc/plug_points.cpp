@@ -38,12 +38,6 @@ void close_open_environments() {
 void write_top_toc(int) {}
 void write_auto_subtoc(int) {}
 
-bool write_chapter_image(std::string_view) { return false; }
-bool read_image_size(std::string_view, unsigned& width, unsigned& height) {
-    width = height = 0;
-    return false;
-}
-
 std::string program_name() { return {}; }
 std::string document_title() { return {}; }
 

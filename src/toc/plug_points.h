@@ -33,11 +33,6 @@ void close_open_environments();
 void write_top_toc(int level);     // the top table of contents of a node start
 void write_auto_subtoc(int level); // the automatic sub-table at a node end
 
-// Images: writes the chapter image centred; false when it could not be written.
-bool write_chapter_image(std::string_view path);
-// Reads the pixel size of an image file; false when it could not be read.
-bool read_image_size(std::string_view path, unsigned& width, unsigned& height);
-
 // Document information: the program name and the full document title.
 std::string program_name();
 std::string document_title();

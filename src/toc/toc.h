@@ -141,6 +141,27 @@ void set_help_id(std::string_view word);
 // !mapping: a decimal number >= 0; switches the C map file on. Negative: an error.
 void set_mapping(std::string_view word);
 
+// ---- Map files and reference checks ------------------------------------------------------
+
+// The texts of one map-file language.
+struct map_language {
+    std::string_view comment_start, comment_end, define, assign, hex_prefix, statement_end,
+        language, suffix;
+};
+enum class MapKind : int { c, pascal, vb, gfa };
+const map_language& map_language_of(MapKind kind);
+// The name of a node's map entry: its help ID, or with !use_auto_helpids its title as an
+// identifier; empty when it has neither.
+std::string map_entry_name(int index);
+// Writes stem + suffix; false when the file cannot be created.
+bool write_map_file(const std::string& stem, const map_language& lang);
+// win, aqv, wh4 after pass 2: the map file of every map option that is set.
+void write_map_files();
+// --check after pass 1: duplicate target names and HTML file names; false when one was found.
+bool check_targets();
+// --check after pass 2: notes for labels and aliases nothing referred to.
+bool check_unreferenced();
+
 // ---- Labels ----------------------------------------------------------------------------
 
 struct label_entry {

@@ -1,0 +1,5 @@
+-V
+
+manual.HLP
+
+manual.SCR
