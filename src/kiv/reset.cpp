@@ -11,10 +11,12 @@
 #include "kiv/reader.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
+#include "kiv/verbatim.h"
 #include "kiv/words.h"
 #include "msg/msg.h"
 #include "par/par.h"
 #include "sty/sty.h"
+#include "tab/tab.h"
 #include "toc/toc.h"
 
 namespace kiv {
@@ -38,6 +40,8 @@ void reset_all() {
     env::env_reset();            // environment stack, frame state
     reset_pass1();               // pass-1 flags
     toc::reset_nodes();          // node and label tables
+    tab::table_reset();          // open table and caption
+    reset_verbatim();            // block includes being read
 }
 
 }  // namespace kiv
