@@ -292,6 +292,8 @@ void write_lyx_table() {
         }
     }
     if (!t.caption.empty()) {
+        // The caption's layout must start a line of its own, behind the last cell.
+        out_line("");
         out_line("\\layout Standard");
         out_line("\\align center");
         out_line(caption_line(styled_caption()));
