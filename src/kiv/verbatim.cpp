@@ -205,7 +205,15 @@ void write_verbatim_line(std::string line) {
 
     switch (f) {
     case Format::stg: case Format::amg: str::replace_all(line, "@", "@@"); break;
-    case Format::tex: case Format::pdf: prefix.clear(); break;
+    case Format::tex: case Format::pdf:
+        // LaTeX reads a verbatim block byte for byte and the document declares no 8-bit
+        // input encoding: an 8-bit byte there stops pdflatex. Such characters are written
+        // in their ASCII transcription, "?" where they have none.
+        prefix.clear();
+        chr::transcribe_8bit(line);
+        for (char& c : line)
+            if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+        break;
     case Format::rtf:
         help_rtf_prefix(prefix);
         chr::recode_verbatim(line);
@@ -250,14 +258,17 @@ void write_verbatim_line(std::string line) {
         lyx_verbatim(line);
         break;
     case Format::nroff:
-        // troff would take a backslash for an escape and a leading "." or "'" for a request.
-        str::replace_all(line, "\\", "\\e");
+        // troff would take a backslash for an escape ("\e" after the recoding) and a leading
+        // "." or "'" for a request.
+        chr::recode_verbatim(line);
         if (!line.empty() && (line[0] == '.' || line[0] == '\'')) line.insert(0, "\\&");
         break;
     case Format::src: case Format::pas: break_comment_closer(line); break;
     case Format::ps:
-        // A PostScript string like every other text line.
-        env::env_ps_text_line(prefix + line);
+        // A PostScript string like every other text line: the recoding escapes "(", ")" and
+        // "\" and gives 8-bit characters their PostScript form.
+        chr::recode_verbatim(line);
+        out_line("(" + prefix + line + ") show newline");
         return;
     default: break;
     }
