@@ -111,7 +111,8 @@ void emit(std::string line, Format f, bool row) {
 }
 
 void convert_row(std::string& s, Format f) {
-    chr::recode(s, 0);
+    // A row is text even when it begins like a command: no command test.
+    chr::recode(s, 1);
     chr::bang_unescape(s);
     if (f == Format::rtf)
         sty::sty_convert_rtf(s);

@@ -23,7 +23,8 @@ enum class Writer { tex, rtf, win, html, ipf, lyx };
 
 // A cell in the output format: recoding, styles, references and the protected texts.
 std::string convert_cell(std::string s, Writer w) {
-    chr::recode(s, 0);
+    // A cell is text even when it begins like a command ("!end_verbatim"): no command test.
+    chr::recode(s, 1);
     switch (w) {
     case Writer::tex:
         sty::sty_placeholders_to_markers(s);
@@ -135,6 +136,8 @@ void rtf_caption_row(int indent, int right_edge, bool one_line, std::string capt
 
 void write_tex_table() {
     const TableState& t = table_state;
+    // A tabular without columns stops LaTeX: a table without rows is not written.
+    if (columns() == 0) return;
     const bool caption = !t.caption.empty();
     const Align align = table_effective_alignment();
     if (caption) out_line("\\begin{table}[htb]");
