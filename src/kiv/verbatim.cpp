@@ -129,14 +129,6 @@ void overfull_warning(int length) {
     msg::msg_note("check this paragraph");
 }
 
-// The text of C and Pascal output inside a comment must not close it early.
-void break_comment_closer(std::string& s) {
-    const std::string& closer = settings.comment_end;
-    if (closer.size() < 2) return;
-    std::string broken = closer.substr(0, 1) + " " + closer.substr(1);
-    str::replace_all(s, closer, broken);
-}
-
 // LyX-Code lines: backslashes in their LyX form, blanks as protected separators.
 void lyx_verbatim(std::string& line) {
     if (line.empty()) {
@@ -173,6 +165,12 @@ void write_rtf_linedraw_line(std::string line) {
 }
 
 }  // namespace
+
+void break_comment_closer(std::string& s) {
+    const std::string& closer = settings.comment_end;
+    if (closer.size() < 2) return;
+    str::replace_all(s, closer, closer.substr(0, 1) + " " + closer.substr(1));
+}
 
 void expand_tabs(std::string& line, int width) {
     if (width <= 0 || line.find('\t') == std::string::npos) return;

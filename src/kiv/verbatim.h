@@ -31,6 +31,8 @@ std::string_view block_end_marker(BlockMode mode);
 void write_verbatim_line(std::string line);
 // Writes one line in the comment syntax of the output format; nothing where it has none.
 void write_comment_line(std::string_view text);
+// C and Pascal: the comment closer inside text that stands in a comment is broken up ("* /").
+void break_comment_closer(std::string& s);
 // Tab expansion for block lines: like str::tabs_to_spaces, but the line is never cut.
 void expand_tabs(std::string& line, int width);
 

@@ -7,6 +7,7 @@
 #include "kiv/output.h"
 #include "kiv/paragraph.h"
 #include "kiv/settings.h"
+#include "kiv/verbatim.h"
 #include "kiv/words.h"
 #include "par/par.h"
 #include "str/str.h"
@@ -84,17 +85,11 @@ std::string padded(const std::string& text, int align, int width) {
     return s;
 }
 
-void break_comment_closer(std::string& s) {
-    const std::string& closer = kiv::settings.comment_end;
-    if (closer.size() < 2) return;
-    str::replace_all(s, closer, closer.substr(0, 1) + " " + closer.substr(1));
-}
-
 // Writes a frame or row line in the form of the format.
 void emit(std::string line, Format f, bool row) {
     if (f == Format::rtf) line += "\\par";
     if (kiv::is_source(f)) {
-        if (row) break_comment_closer(line);
+        if (row) kiv::break_comment_closer(line);
         line.insert(0, "    ");
     }
     if (f == Format::ps) {

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "kiv/settings.h"
 #include "kiv/verbatim.h"
 #include "para_capture.h"
 
