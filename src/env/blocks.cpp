@@ -218,6 +218,8 @@ void env_verbatim_begin() {
     case Format::info: kiv::out_line("@example"); break;
     case Format::ldoc: kiv::out_line("<verb>"); break;
     case Format::ipf: kiv::out_line(":xmp."); break;
+    // The text of C and Pascal output is comment: the block's lines stand inside one.
+    case Format::src: case Format::pas: kiv::out_line(kiv::settings.comment_start); break;
     default: break;
     }
 }
@@ -243,6 +245,7 @@ void env_verbatim_end() {
     case Format::info: kiv::out_line("@end example"); break;
     case Format::ldoc: kiv::out_line("</verb>"); break;
     case Format::ipf: kiv::out_line(":exmp."); break;
+    case Format::src: case Format::pas: kiv::out_line(kiv::settings.comment_end); break;
     default: break;
     }
     env_blank_after(0);

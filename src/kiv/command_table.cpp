@@ -4,6 +4,8 @@
 
 #include "env/env.h"
 #include "img/img.h"
+#include "kiv/verbatim.h"
+#include "tab/tab.h"
 #include "toc/toc.h"
 
 namespace kiv {
@@ -138,7 +140,7 @@ constexpr CommandRecord kCommands[] = {
     {"!nroff_type", "", cmd::pass1_only, false, pre},
     {"!language", "", cmd::pass1_only, false, pre},
     // comment block
-    {"!comment", "", cmd::pending, false, doc},
+    {"!comment", "", cmd::comment, false, doc},
     // nodes (toc)
     {"!node", "!n", [] { toc::cmd_node(1, false, false); }, false, doc},
     {"!subnode", "!sn", [] { toc::cmd_node(2, false, false); }, false, doc},
@@ -244,8 +246,8 @@ constexpr CommandRecord kCommands[] = {
     {"!end_document", "", env::cmd_end_document, false, doc},
     {"!begin_document", "", env::cmd_begin_document, false, pre},
     // tables (tab)
-    {"!table_caption", "", cmd::pending, false, doc},
-    {"!table_caption*", "", cmd::pending, false, doc},
+    {"!table_caption", "", [] { tab::table_set_caption(true); }, false, doc},
+    {"!table_caption*", "", [] { tab::table_set_caption(false); }, false, doc},
     // title page (tp)
     {"!maketitle", "", cmd::pending, false, doc},
     {"!docinfo", "", cmd::pass1_only, false, pre},

@@ -25,14 +25,9 @@ namespace kiv {
 ReaderState reader_state;
 
 // ---- Hooks -------------------------------------------------------------------------------
-// The reader calls these where the block, macro and quote modules plug in. Until they land,
-// no line is a block marker or a raw command, and names and lines stay unchanged.
+// The reader calls these where the macro and quote modules plug in. Until they land, names
+// and lines stay unchanged. The block hooks live in verbatim.cpp.
 
-void raw_line_hook(std::string&) {}
-void block_markers_hook(std::string&, Pass) {}
-void block_line_hook(std::string&) {}
-void block_begin_output_hook(BlockMode) {}
-void block_end_output_hook(BlockMode) {}
 void expand_include_name_hook(std::string&) {}
 void expand_definitions_hook(std::string&) {}
 void quote_reset_hook() {}

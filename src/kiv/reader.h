@@ -98,7 +98,8 @@ int include_command_index(std::string_view word);
 void collect_line(std::string& line);
 
 // Hooks where the block, macro, quote and auxiliary-file modules plug into the reader. Each
-// does the least that keeps the reader working until its module lands.
+// does the least that keeps the reader working until its module lands. The block hooks are
+// defined with the blocks (verbatim.cpp).
 
 // The one-line !raw command (pass 2, outside blocks); empties the line when it was one.
 void raw_line_hook(std::string& line);

@@ -12,10 +12,12 @@
 #include "kiv/reader.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
+#include "kiv/verbatim.h"
 #include "kiv/words.h"
 #include "msg/msg.h"
 #include "par/par.h"
 #include "sty/sty.h"
+#include "tab/tab.h"
 #include "toc/toc.h"
 
 namespace kiv {
@@ -40,6 +42,8 @@ void reset_all() {
     reset_pass1();               // pass-1 flags
     toc::reset_nodes();          // node and label tables
     img::image_reset();          // built-in picture flags and sizes
+    tab::table_reset();          // open table and caption
+    reset_verbatim();            // block includes being read
 }
 
 }  // namespace kiv

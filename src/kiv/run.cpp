@@ -21,6 +21,7 @@
 #include "kiv/reset.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
+#include "kiv/verbatim.h"
 #include "kiv/words.h"
 #include "msg/msg.h"
 #include "par/par.h"
@@ -363,6 +364,7 @@ bool conversion_run(const std::string& source) {
             run.pass = Pass::pass2;
             read_source(resolved);
             if (!msg::msg_state.fatal) {
+                close_open_block();
                 if (run.document_body && !run.end_document_seen) {
                     msg::msg_error("'%s' expected", "!end_document");
                     env::env_end_document();
