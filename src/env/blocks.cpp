@@ -220,6 +220,8 @@ void env_verbatim_begin() {
     case Format::ipf: kiv::out_line(":xmp."); break;
     // The text of C and Pascal output is comment: the block's lines stand inside one.
     case Format::src: case Format::pas: kiv::out_line(kiv::settings.comment_start); break;
+    // Without no-fill mode troff would fill the block's lines into one paragraph.
+    case Format::nroff: kiv::out_line(".nf"); break;
     default: break;
     }
 }
@@ -246,6 +248,7 @@ void env_verbatim_end() {
     case Format::ldoc: kiv::out_line("</verb>"); break;
     case Format::ipf: kiv::out_line(":exmp."); break;
     case Format::src: case Format::pas: kiv::out_line(kiv::settings.comment_end); break;
+    case Format::nroff: kiv::out_line(".fi"); break;
     default: break;
     }
     env_blank_after(0);

@@ -112,6 +112,14 @@ void write_compact_tex_lines() {
     kiv::out_line("\\parskip 0pt");
 }
 
+// A list is open on one of the levels below `depth`.
+bool list_open_below(int depth) {
+    for (int i = 1; i < depth; ++i)
+        if (env_stack.levels[i].kind >= kItemize && env_stack.levels[i].kind <= kLabelList)
+            return true;
+    return false;
+}
+
 // Itemize, enumerate and description.
 void begin_list(int kind, bool short_argument) {
     if (!env_push(kind, 0, short_argument)) return;
@@ -121,6 +129,10 @@ void begin_list(int kind, bool short_argument) {
     static constexpr const char* kTex[] = {"", "\\begin{itemize}", "\\begin{enumerate}",
                                            "\\begin{description}"};
     switch (format()) {
+    case Format::nroff:
+        // A list inside a list item moves its items in to the item's text.
+        if (list_open_below(depth)) kiv::out_line(".RS");
+        break;
     case Format::tex: case Format::pdf:
         kiv::out_line(kTex[kind]);
         if (lv.compact) write_compact_tex_lines();
@@ -650,6 +662,8 @@ void finish_list(int kind, int list_kind) {
     case Format::lyx:
         if (env_stack.depth >= 1) kiv::out_line("\\end_deeper");
         break;
+    // The text after a list goes back to the margin of the enclosing item, or to the page's.
+    case Format::nroff: kiv::out_line(list_open_below(env_stack.depth + 1) ? ".RE" : ".PP"); break;
     case Format::ipf:
         if (kind == kItemize) kiv::out_line(":eul.");
         if (kind == kEnumerate) kiv::out_line(":eol.");

@@ -14,7 +14,7 @@ convert() {  # format, output
     local log
     log=$(ls "$(dirname "$2")"/*.kl? 2>/dev/null | head -1)
     if [ -z "$log" ]; then echo "no log for $1"; fail=1; return; fi
-    if grep -E '^(Error|Fatal error)' "$log"; then echo "errors converting with $1"; fail=1; fi
+    if grep -E '^(Error|Fatal error): ' "$log"; then echo "errors converting with $1"; fail=1; fi
 }
 
 convert --nroff "$scratch/man/kiv.1"

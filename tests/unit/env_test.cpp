@@ -448,7 +448,10 @@ TEST_F(Env, LinuxdocAndNroffWriteLabelListsAsDescriptions) {
     cmd(env::cmd_end_xlist, "!exl");
     cmd(env::cmd_end_enumerate, "!ee");
     cmd(env::cmd_end_itemize, "!ei");
-    EXPECT_EQ(output(), ".TP\n.B o\n.TP\n.B 1.\n.TP\n.B 2.\n.TP\n.B Foo! bar\n.TP\n");
+    // Nested lists move in with ".RS" and back with ".RE"; the outermost end returns to the
+    // page's margin with ".PP".
+    EXPECT_EQ(output(), ".TP\n.B o\n.RS\n.TP\n.B 1.\n.TP\n.B 2.\n.RS\n.TP\n.B Foo! bar\n.TP\n"
+                        ".RE\n.RE\n.PP\n");
     EXPECT_TRUE(messages().empty());
 }
 
