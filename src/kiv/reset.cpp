@@ -29,6 +29,7 @@ void reset_all() {
     sty::sty_reset();            // open styles
     par::reset_protected();      // protected placeholder texts
     chr::reset_recode_state();   // TeX verbatim state of the recoding
+    chr::reset_quote_state();    // both quote pairs open
     reset_reader();              // file stack, conditional stack, pass states
     reset_symbols();             // symbols of !set and -D
     reset_words();               // word list

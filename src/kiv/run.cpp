@@ -187,6 +187,7 @@ void prepare_pass_state() {
     run.document_body = false;
     settings.input_charset = 1;
     settings.universal_charset = false;
+    chr::reset_quote_state();
 }
 
 // Between the passes: the line buffer width and the paragraph width.
