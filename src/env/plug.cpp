@@ -21,18 +21,6 @@ bool protect_text(std::string& word, std::string_view finished, std::string_view
 
 void auto_references(std::string&) {}
 void rtf_control_spacing(std::string&) {}
-void texinfo_recode(std::string&) {}
-
-DocInfo stand_in_info;
-
-const DocInfo& docinfo() { return stand_in_info; }
-
-std::string combined_title() {
-    std::string t = stand_in_info.title;
-    if (!stand_in_info.program.empty()) t += " " + stand_in_info.program;
-    str::trim(t);
-    return t;
-}
 
 bool fourth_level_node_exists() { return toc::node_table.has_subsubsubnodes; }
 

@@ -4,6 +4,7 @@
 
 #include "env/env.h"
 #include "toc/toc.h"
+#include "tp/tp.h"
 
 namespace kiv {
 
@@ -246,7 +247,7 @@ constexpr CommandRecord kCommands[] = {
     {"!table_caption", "", cmd::pending, false, doc},
     {"!table_caption*", "", cmd::pending, false, doc},
     // title page (tp)
-    {"!maketitle", "", cmd::pending, false, doc},
+    {"!maketitle", "", tp::maketitle, false, doc},
     {"!docinfo", "", cmd::pass1_only, false, pre},
     // index
     {"!index", "!x", cmd::pending, false, doc},

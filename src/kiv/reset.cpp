@@ -16,6 +16,7 @@
 #include "par/par.h"
 #include "sty/sty.h"
 #include "toc/toc.h"
+#include "tp/tp.h"
 
 namespace kiv {
 
@@ -39,6 +40,7 @@ void reset_all() {
     env::env_reset();            // environment stack, frame state
     reset_pass1();               // pass-1 flags
     toc::reset_nodes();          // node and label tables
+    tp::docinfo_reset();         // document information, title page flag
 }
 
 }  // namespace kiv

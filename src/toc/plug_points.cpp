@@ -44,8 +44,6 @@ bool read_image_size(std::string_view, unsigned& width, unsigned& height) {
     return false;
 }
 
-std::string program_name() { return {}; }
-std::string document_title() { return {}; }
 
 std::string word_chapter() { return kiv::lang_state.words.chapter; }
 std::string word_appendix() { return kiv::lang_state.words.appendix; }

@@ -38,10 +38,6 @@ bool write_chapter_image(std::string_view path);
 // Reads the pixel size of an image file; false when it could not be read.
 bool read_image_size(std::string_view path, unsigned& width, unsigned& height);
 
-// Document information: the program name and the full document title.
-std::string program_name();
-std::string document_title();
-
 // Words of the document language.
 std::string word_chapter();
 std::string word_appendix();
