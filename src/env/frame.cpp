@@ -7,6 +7,7 @@
 #include "tp/tp.h"
 #include "env/env_internal.h"
 #include "env/plug.h"
+#include "kiv/index.h"
 #include "kiv/lang.h"
 #include "kiv/output.h"
 #include "kiv/settings.h"
@@ -385,7 +386,7 @@ void env_end_document() {
         else if (format() != Format::lyx)
             out_line("");
     }
-    plug::write_index();
+    kiv::index_write();
 
     kiv::run.document_body = false;
     switch (format()) {

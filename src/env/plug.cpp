@@ -93,6 +93,4 @@ void html_document_head(std::string_view title) {
     if (!font.empty()) out_line(font);
 }
 
-void write_index() {}
-
 }  // namespace env::plug

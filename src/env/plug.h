@@ -39,6 +39,5 @@ void write_about_page();  // also closes the about node
 void html_finish_page();
 void html_page_bottom();
 void html_document_head(std::string_view title);  // the main page's head and page top
-void write_index();                               // the index of formats that end with one
 
 }  // namespace env::plug

@@ -3,6 +3,8 @@
 #include "kiv/commands.h"
 
 #include "env/env.h"
+#include "kiv/free_headings.h"
+#include "kiv/index.h"
 #include "toc/toc.h"
 #include "tp/tp.h"
 
@@ -250,17 +252,17 @@ constexpr CommandRecord kCommands[] = {
     {"!maketitle", "", tp::maketitle, false, doc},
     {"!docinfo", "", cmd::pass1_only, false, pre},
     // index
-    {"!index", "!x", cmd::pending, false, doc},
+    {"!index", "!x", cmd_index, false, doc},
     {"!ignore_index", "", cmd::pass1_only, false, doc},
     // free headings
-    {"!heading", "!h", cmd::pending, false, doc},
-    {"!subheading", "!sh", cmd::pending, false, doc},
-    {"!subsubheading", "!ssh", cmd::pending, false, doc},
-    {"!subsubsubheading", "!sssh", cmd::pending, false, doc},
-    {"!listheading", "!lh", cmd::pending, false, doc},
-    {"!listsubheading", "!lsh", cmd::pending, false, doc},
-    {"!listsubsubheading", "!lssh", cmd::pending, false, doc},
-    {"!listsubsubsubheading", "!lsssh", cmd::pending, false, doc},
+    {"!heading", "!h", [] { free_heading(1); }, false, doc},
+    {"!subheading", "!sh", [] { free_heading(2); }, false, doc},
+    {"!subsubheading", "!ssh", [] { free_heading(3); }, false, doc},
+    {"!subsubsubheading", "!sssh", [] { free_heading(4); }, false, doc},
+    {"!listheading", "!lh", [] { list_heading(1); }, false, doc},
+    {"!listsubheading", "!lsh", [] { list_heading(2); }, false, doc},
+    {"!listsubsubheading", "!lssh", [] { list_heading(3); }, false, doc},
+    {"!listsubsubsubheading", "!lsssh", [] { list_heading(4); }, false, doc},
     // images (img)
     {"!image", "", cmd::pending, false, doc},
     {"!image*", "", cmd::pending, false, doc},

@@ -3,6 +3,7 @@
 #include "chr/chr.h"
 #include "env/env.h"
 #include "kiv/commands.h"
+#include "kiv/index.h"
 #include "kiv/lang.h"
 #include "kiv/lists.h"
 #include "kiv/output.h"
@@ -41,6 +42,7 @@ void reset_all() {
     reset_pass1();               // pass-1 flags
     toc::reset_nodes();          // node and label tables
     tp::docinfo_reset();         // document information, title page flag
+    reset_index();               // own index entries
 }
 
 }  // namespace kiv
