@@ -2,6 +2,7 @@
 // document start of !begin_document and the document end of !end_document.
 #include <string>
 
+#include "abo/abo.h"
 #include "env/env.h"
 #include "toc/toc.h"
 #include "tp/tp.h"
@@ -377,7 +378,7 @@ void env_end_document() {
     // Environments left open would leave the output unbalanced: close them, each reported.
     if (env_stack.depth > 0) env_close_all();
     plug::close_current_node();
-    if (kiv::switches.use_about_kiv) plug::write_about_page();
+    if (kiv::switches.use_about_kiv) abo::about_write();
     if (format() == Format::html) plug::html_finish_page();
     if (env_frame.appendix) {
         env_frame.appendix = false;

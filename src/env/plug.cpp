@@ -50,7 +50,6 @@ std::string html_monofont_close() {
 void man_page_header() { kiv::output_state.man_page_lines = toc::man_page_header(); }
 void man_page_footer() { toc::man_page_footer(); }
 void close_current_node() { toc::end_node(); }
-void write_about_page() {}
 void html_finish_page() {}
 void html_page_bottom() {}
 

@@ -35,7 +35,6 @@ std::string html_monofont_close();
 void man_page_header();
 void man_page_footer();
 void close_current_node();
-void write_about_page();  // also closes the about node
 void html_finish_page();
 void html_page_bottom();
 void html_document_head(std::string_view title);  // the main page's head and page top

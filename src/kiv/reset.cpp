@@ -1,5 +1,6 @@
 #include "kiv/reset.h"
 
+#include "abo/abo.h"
 #include "chr/chr.h"
 #include "env/env.h"
 #include "kiv/commands.h"
@@ -43,6 +44,7 @@ void reset_all() {
     toc::reset_nodes();          // node and label tables
     tp::docinfo_reset();         // document information, title page flag
     reset_index();               // own index entries
+    abo::about_reset();          // about page flag, its node title and names
 }
 
 }  // namespace kiv

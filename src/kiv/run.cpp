@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "abo/abo.h"
 #include "chr/chr.h"
 #include "cli/console.h"
 #include "env/env.h"
@@ -339,6 +340,7 @@ bool conversion_run(const std::string& source) {
 
     bool result = false;
     if (!msg::msg_state.fatal) {
+        abo::about_register();
         set_dates();
         settle_widths();
         env::env_reset();
