@@ -34,10 +34,12 @@ struct QuoteForms {
 QuoteForms quote_forms(Format f, int lang) {
     const bool german = lang == kiv::kLangGerman;
     switch (f) {
-    case Format::tex: case Format::pdf:
-        if (german)
-            return {"`", "'", "\"`", "\"'", R"(\symbol{34}\symbol{34})", R"(\symbol{39}\symbol{39})"};
-        return {"`", "'", "``", "''", R"(\symbol{34}\symbol{34})", R"(\symbol{39}\symbol{39})"};
+    case Format::tex: case Format::pdf: {
+        constexpr std::string_view pd = R"(\symbol{34}\symbol{34})";
+        constexpr std::string_view ps = R"(\symbol{39}\symbol{39})";
+        if (german) return {"`", "'", "\"`", "\"'", pd, ps};
+        return {"`", "'", "``", "''", pd, ps};
+    }
     // Control words end in their delimiting blank, so a following letter stays text.
     case Format::rtf:
         return {"\\lquote ", "\\rquote ", "\\ldblquote ", "\\rdblquote ", "\"\"", "''"};
@@ -106,8 +108,10 @@ constexpr Word kHtmlWords[] = {{"(!grin)", "<TT>;-)</TT>"}, {"(!laugh)", "<TT>:-
 constexpr Word kInfoWords[] = {{"(!grin)", "@code{;-)}"}, {"(!laugh)", "@code{:-)}"},
                                {"(!TeX)", "@TeX{}"}, {"(!copyright)", "@copyright{}"}};
 constexpr Word kLdocWords[] = {{"(!grin)", "<tt/;-)/"}, {"(!laugh)", "<tt/:-)/"}};
-constexpr Word kLyxWords[] = {{"(!grin)", "\\family\x19typewriter\x19;-)\\family\x19" "default\x19"},
-                              {"(!laugh)", "\\family\x19typewriter\x19:-)\\family\x19" "default\x19"}};
+// The blanks of the LyX forms are protected spaces.
+#define KIV_LYX_TT(s) "\\family\x19typewriter\x19" s "\\family\x19" "default\x19"
+constexpr Word kLyxWords[] = {{"(!grin)", KIV_LYX_TT(";-)")}, {"(!laugh)", KIV_LYX_TT(":-)")}};
+#undef KIV_LYX_TT
 constexpr Word kRemainingWords[] = {{"(!TeX)", "TeX"},         {"(!LaTeX)", "LaTeX"},
                                     {"(!LaTeXe)", "LaTeX2e"},  {"(!copyright)", "(c)"},
                                     {"(!alpha)", "alpha"},     {"(!beta)", "beta"}};

@@ -22,14 +22,15 @@ cp "$fixture" doc.ki
 
 # LaTeX: the index is built from the \index entries.
 convert doc.tex --pdflatex
-grep -q '^\\pdfinfo{/Title (The Front Sampler) /Author (The kiv developers) /Subject (kiv)}$' doc.tex ||
-    fail "\\pdfinfo not filled from !docinfo"
+pdfinfo='\pdfinfo{/Title (The Front Sampler) /Author (The kiv developers) /Subject (kiv)}'
+grep -q -x -F "$pdfinfo" doc.tex || fail "\\pdfinfo not filled from !docinfo"
 for run in 1 2; do
     pdflatex -interaction=nonstopmode -halt-on-error doc.tex >pdflatex.out 2>&1 ||
         { tail -30 pdflatex.out; fail "pdflatex run $run"; }
     if [ $run = 1 ]; then
         makeindex doc.idx >makeindex.out 2>&1 || { cat makeindex.out doc.ilg; fail "makeindex"; }
-        grep -q 'entries accepted, 0 rejected' doc.ilg || { cat doc.ilg; fail "makeindex rejected entries"; }
+        grep -q 'entries accepted, 0 rejected' doc.ilg ||
+            { cat doc.ilg; fail "makeindex rejected entries"; }
         grep -q '(.*, 0 warnings)' doc.ilg || { cat doc.ilg; fail "makeindex warnings"; }
     fi
 done
@@ -43,7 +44,8 @@ done
 convert doc.texi -D kivindex --info
 grep -q '^@cindex Apple, Red, Dark$' doc.texi || fail "@cindex with three keys missing"
 grep -q '^\* Carrot, Orange  *:Vegetables\.$' doc.texi || fail "Info index menu line missing"
-makeinfo --no-split -o doc.info doc.texi >makeinfo.out 2>&1 || { cat makeinfo.out; fail "makeinfo"; }
+makeinfo --no-split -o doc.info doc.texi >makeinfo.out 2>&1 ||
+    { cat makeinfo.out; fail "makeinfo"; }
 # Without a table of contents no menu of the Top node names the index node, so makeinfo calls
 # it unreferenced; that warning is about the document's structure, not about the index.
 grep -v "node \`Index' unreferenced" makeinfo.out >makeinfo.rest
@@ -52,7 +54,8 @@ grep -q '^\* Carrot, Orange  *:Vegetables\.$' doc.info || fail "index menu missi
 
 # nroff: the .TH line from !docinfo and the free headings.
 convert doc.1 --nroff
-grep -q '^\.TH kiv 1 "1 May 2024" "The kiv developers"$' doc.1 || { head -3 doc.1; fail ".TH line"; }
+grep -q '^\.TH kiv 1 "1 May 2024" "The kiv developers"$' doc.1 ||
+    { head -3 doc.1; fail ".TH line"; }
 grep -q '^\.SH RESULTS OF THE RUN$' doc.1 || fail "free heading missing from the nroff output"
 groff -Tascii -P-bcu -man -ww doc.1 >doc.txt 2>groff.out || { cat groff.out; fail "groff"; }
 grep -n -E 'warning|error' groff.out && fail "groff messages"
