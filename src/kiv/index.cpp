@@ -2,6 +2,7 @@
 #include "kiv/index.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "chr/chr.h"
 #include "cli/console.h"
@@ -227,6 +228,42 @@ std::string index_word() {
     return w;
 }
 
+// Cuts a Texinfo text to at most `limit` bytes without splitting an "@" escape or leaving a
+// braced command open, either of which makeinfo would reject.
+void texinfo_cut(std::string& text, size_t limit) {
+    if (text.size() <= limit) return;
+    size_t keep = limit;
+    std::vector<size_t> open;  // where each unclosed "@command{" starts
+    const size_t n = text.size();
+    for (size_t i = 0; i < limit;) {
+        if (text[i] == '@') {
+            if (i + 1 < n && (text[i + 1] == '@' || text[i + 1] == '{' || text[i + 1] == '}')) {
+                if (i + 2 > limit) {
+                    keep = i;
+                    break;
+                }
+                i += 2;
+                continue;
+            }
+            size_t j = i + 1;
+            while (j < n && std::isalpha(static_cast<unsigned char>(text[j]))) ++j;
+            const bool braced = j < n && text[j] == '{';
+            const size_t end = braced ? j + 1 : j;
+            if (end > limit) {
+                keep = i;
+                break;
+            }
+            if (braced) open.push_back(i);
+            i = end;
+            continue;
+        }
+        if (text[i] == '}' && !open.empty()) open.pop_back();
+        ++i;
+    }
+    if (!open.empty()) keep = std::min(keep, open.front());
+    text.resize(keep);
+}
+
 void write_info_menu() {
     out_line("@ifinfo");
     const std::string word = index_word();
@@ -240,7 +277,7 @@ void write_info_menu() {
         const std::string k[3] = {e.key1, e.key2, e.key3};
         std::string text = joined(k, e.depth + 1, ", ");
         str::delete_all(text, ":");
-        str::cut(text, 34);
+        texinfo_cut(text, 34);
         std::string shown = text;
         if (text == previous) {
             shown += str::strf(" (%d)", ++repeat);

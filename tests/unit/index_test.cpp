@@ -191,6 +191,23 @@ TEST_F(Index, InfoMenuNumbersRepeatedTexts) {
                      ""}));
 }
 
+// The cut to 34 bytes never splits an "@" escape or leaves a braced command open.
+TEST_F(Index, InfoMenuCutKeepsTexinfoWhole) {
+    use(Format::info);
+    kiv::switches.use_kiv_index = true;
+    const std::string x33(33, 'x'), x30(30, 'x');
+    cmd(kiv::cmd_index, "!index " + x33 + "@@y");
+    cmd(kiv::cmd_index, "!index " + x30 + "@code{abcdef}");
+    cmd(kiv::cmd_index, "!index " + x30 + "@{ab");
+    output();
+    kiv::index_write();
+    Lines lines = output_lines();
+    EXPECT_EQ(Lines(lines.begin() + 11, lines.begin() + 14),
+              (Lines{"* " + x30 + std::string(8, ' ') + ":Top.",
+                     "* " + x30 + "@{ab" + std::string(4, ' ') + ":Top.",
+                     "* " + x33 + std::string(5, ' ') + ":Top."}));
+}
+
 TEST_F(Index, TexPrintsTheIndexOnlyWhenUsed) {
     use(Format::tex);
     kiv::index_write();
