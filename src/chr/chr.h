@@ -109,4 +109,22 @@ std::string_view tex_form(unsigned char byte);
 std::string_view html_form(unsigned char byte);
 std::string_view ps_form(unsigned char byte);
 
+// Quotes, dashes and special words. The quote states say whether the next pair of double
+// quotes, and of apostrophes, opens (true) or closes; they live across the lines and files of
+// a pass and are set to open before each pass and before each included file.
+struct QuoteState {
+    bool double_open = true;
+    bool single_open = true;
+};
+extern QuoteState quote_state;
+void reset_quote_state();
+// The dates, quote pairs, dashes, ellipsis and special words of the text in the forms of the
+// output format; the text is already recoded.
+void typographic_forms(std::string& text);
+// pch: "Copyright" becomes "Copy-Right", a word that help compiler reserves.
+void pch_copyright_word(std::string& text);
+// At the end of a source file of pass 2 (when a log is written): an unclosed quote pair is
+// an error.
+void quote_balance_check();
+
 }  // namespace chr

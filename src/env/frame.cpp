@@ -3,10 +3,13 @@
 #include <string>
 
 #include "chr/chr.h"
+#include "abo/abo.h"
 #include "env/env.h"
 #include "toc/toc.h"
+#include "tp/tp.h"
 #include "env/env_internal.h"
 #include "env/plug.h"
+#include "kiv/index.h"
 #include "kiv/lang.h"
 #include "kiv/output.h"
 #include "kiv/settings.h"
@@ -103,7 +106,7 @@ void lyx_header() {
 
 void drc_header() {
     const plug::DocInfo& info = plug::docinfo();
-    out_line("%%Title 0, " + plug::combined_title());
+    out_line("%%Title 0, " + tp::combined_title());
     out_line("%%Status_line 3");
     out_line("%%*");
     out_line("%% 3, 0, 7, Status line");
@@ -120,7 +123,7 @@ void drc_header() {
 void guide_start() {
     const plug::DocInfo& info = plug::docinfo();
     std::string database = !info.stgdatabase.empty() ? info.stgdatabase
-                                                     : or_unknown(plug::combined_title());
+                                                     : or_unknown(tp::combined_title());
     out_line("@database \"" + database + "\"");
     if (!info.author.empty()) out_line("@author \"" + info.author + "\"");
     if (!info.version.empty() && !info.date.empty())
@@ -222,7 +225,7 @@ void rtf_header() {
     out_line("\\margl1134\\margr1134\\margt1984\\margb1984");
     out_line("\\pgnstart1\\ftnbj\\ftnrestart\\facingp\\margmirror\\makeback");
     out_line("\\sectd\\pgndec\\headery1134\\footery1134\\cols1\\colsx567\\pgndec");
-    std::string title = plug::combined_title();
+    std::string title = tp::combined_title();
     const std::string& page = kiv::lang_state.words.page;
     if (!title.empty() && !kiv::switches.no_headlines) {
         out_line("{\\headerl\\pard\\plain\\pard\\tqr\\tx9636\\f0\\fs22 {\\i " + page +
@@ -259,8 +262,7 @@ void winhelp_header() {
 }
 
 void info_start() {
-    std::string title = plug::combined_title();
-    plug::texinfo_recode(title);
+    std::string title = tp::combined_title();
     out_line("\\input texinfo @c-*-texinfo-*-");
     out_line("@c %**start of header");
     out_line("@setfilename " + kiv::run.output.parts.name + ".info");
@@ -281,7 +283,7 @@ void linuxdoc_start() {
     const plug::DocInfo& info = plug::docinfo();
     out_line("<!doctype linuxdoc system>\n");
     out_line(kiv::switches.use_style_book ? "<book>\n" : "<article>\n");
-    std::string title = plug::combined_title();
+    std::string title = tp::combined_title();
     if (!title.empty()) out_line("<title>" + title);
     if (!info.author.empty() || !info.addresses.empty()) {
         std::string line = info.author;
@@ -352,7 +354,7 @@ void cmd_begin_document() {
     case Format::html: case Format::hh: {
         const std::string& html_title = plug::docinfo().htmltitle;
         plug::html_document_head(!html_title.empty() ? html_title
-                                                     : or_unknown(plug::combined_title()));
+                                                     : or_unknown(tp::combined_title()));
         break;
     }
     case Format::info: info_start(); break;
@@ -361,7 +363,7 @@ void cmd_begin_document() {
     case Format::ipf:
         out_line(":userdoc.");
         out_line(":docprof toc=1234.");
-        out_line(":title." + or_unknown(plug::combined_title()));
+        out_line(":title." + or_unknown(tp::combined_title()));
         break;
     case Format::ps: ps_start(); break;
     default: break;
@@ -378,7 +380,7 @@ void env_end_document() {
     // Environments left open would leave the output unbalanced: close them, each reported.
     if (env_stack.depth > 0) env_close_all();
     plug::close_current_node();
-    if (kiv::switches.use_about_kiv) plug::write_about_page();
+    if (kiv::switches.use_about_kiv) abo::about_write();
     if (format() == Format::html) plug::html_finish_page();
     if (env_frame.appendix) {
         env_frame.appendix = false;
@@ -387,7 +389,7 @@ void env_end_document() {
         else if (format() != Format::lyx)
             out_line("");
     }
-    plug::write_index();
+    kiv::index_write();
 
     kiv::run.document_body = false;
     switch (format()) {

@@ -21,18 +21,6 @@ bool protect_text(std::string& word, std::string_view finished, std::string_view
 
 void auto_references(std::string&) {}
 void rtf_control_spacing(std::string&) {}
-void texinfo_recode(std::string&) {}
-
-DocInfo stand_in_info;
-
-const DocInfo& docinfo() { return stand_in_info; }
-
-std::string combined_title() {
-    std::string t = stand_in_info.title;
-    if (!stand_in_info.program.empty()) t += " " + stand_in_info.program;
-    str::trim(t);
-    return t;
-}
 
 bool fourth_level_node_exists() { return toc::node_table.has_subsubsubnodes; }
 
@@ -62,7 +50,6 @@ std::string html_monofont_close() {
 void man_page_header() { kiv::output_state.man_page_lines = toc::man_page_header(); }
 void man_page_footer() { toc::man_page_footer(); }
 void close_current_node() { toc::end_node(); }
-void write_about_page() {}
 void html_finish_page() {}
 void html_page_bottom() {}
 
@@ -104,7 +91,5 @@ void html_document_head(std::string_view title) {
     std::string font = html_propfont_open();
     if (!font.empty()) out_line(font);
 }
-
-void write_index() {}
 
 }  // namespace env::plug

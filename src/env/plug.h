@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tp/tp.h"
+
 namespace env::plug {
 
 // Placeholders: stores `finished` as a protected text whose visible form is `visible` and
@@ -17,21 +19,9 @@ bool protect_text(std::string& word, std::string_view finished, std::string_view
 void auto_references(std::string& text);
 // RTF control-word spacing of a finished RTF text.
 void rtf_control_spacing(std::string& text);
-// A text recoded for Texinfo (@settitle).
-void texinfo_recode(std::string& text);
-
-// Document information of !docinfo; an empty text means not given.
-struct DocInfo {
-    std::string title, program, version, date, author;
-    std::vector<std::string> addresses;
-    std::string stgdatabase, drcstatusline, htmltitle;
-};
-// Stand-in record read by the functions below until the document information module is
-// wired in (tests fill it).
-extern DocInfo stand_in_info;
-const DocInfo& docinfo();
-// The title, one blank and the program name, trimmed.
-std::string combined_title();
+// Document information of !docinfo, read by the page writers.
+using DocInfo = tp::DocInfo;
+inline const DocInfo& docinfo() { return tp::docinfo(); }
 // Pass 1 met a fourth-level node.
 bool fourth_level_node_exists();
 
@@ -45,10 +35,8 @@ std::string html_monofont_close();
 void man_page_header();
 void man_page_footer();
 void close_current_node();
-void write_about_page();  // also closes the about node
 void html_finish_page();
 void html_page_bottom();
 void html_document_head(std::string_view title);  // the main page's head and page top
-void write_index();                               // the index of formats that end with one
 
 }  // namespace env::plug

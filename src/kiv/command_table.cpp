@@ -6,7 +6,10 @@
 #include "img/img.h"
 #include "kiv/verbatim.h"
 #include "tab/tab.h"
+#include "kiv/free_headings.h"
+#include "kiv/index.h"
 #include "toc/toc.h"
+#include "tp/tp.h"
 
 namespace kiv {
 
@@ -249,20 +252,20 @@ constexpr CommandRecord kCommands[] = {
     {"!table_caption", "", [] { tab::table_set_caption(true); }, false, doc},
     {"!table_caption*", "", [] { tab::table_set_caption(false); }, false, doc},
     // title page (tp)
-    {"!maketitle", "", cmd::pending, false, doc},
+    {"!maketitle", "", tp::maketitle, false, doc},
     {"!docinfo", "", cmd::pass1_only, false, pre},
     // index
-    {"!index", "!x", cmd::pending, false, doc},
+    {"!index", "!x", cmd_index, false, doc},
     {"!ignore_index", "", cmd::pass1_only, false, doc},
     // free headings
-    {"!heading", "!h", cmd::pending, false, doc},
-    {"!subheading", "!sh", cmd::pending, false, doc},
-    {"!subsubheading", "!ssh", cmd::pending, false, doc},
-    {"!subsubsubheading", "!sssh", cmd::pending, false, doc},
-    {"!listheading", "!lh", cmd::pending, false, doc},
-    {"!listsubheading", "!lsh", cmd::pending, false, doc},
-    {"!listsubsubheading", "!lssh", cmd::pending, false, doc},
-    {"!listsubsubsubheading", "!lsssh", cmd::pending, false, doc},
+    {"!heading", "!h", [] { free_heading(1); }, false, doc},
+    {"!subheading", "!sh", [] { free_heading(2); }, false, doc},
+    {"!subsubheading", "!ssh", [] { free_heading(3); }, false, doc},
+    {"!subsubsubheading", "!sssh", [] { free_heading(4); }, false, doc},
+    {"!listheading", "!lh", [] { list_heading(1); }, false, doc},
+    {"!listsubheading", "!lsh", [] { list_heading(2); }, false, doc},
+    {"!listsubsubheading", "!lssh", [] { list_heading(3); }, false, doc},
+    {"!listsubsubsubheading", "!lsssh", [] { list_heading(4); }, false, doc},
     // images (img)
     {"!image", "", img::cmd_image, false, doc},
     {"!image*", "", img::cmd_image_unnumbered, false, doc},

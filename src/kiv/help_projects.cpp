@@ -17,6 +17,7 @@
 #include "kiv/state.h"
 #include "str/str.h"
 #include "toc/toc.h"
+#include "tp/tp.h"
 
 namespace kiv {
 
@@ -59,10 +60,10 @@ struct HelpTexts {
 };
 HelpTexts winhelp_texts(bool cut_title) {
     HelpTexts t;
-    t.title = env::plug::combined_title();
+    t.title = tp::combined_title();
     str::del_trailing_blanks(t.title);
     chr::rtf_to_plain(t.title);
-    t.author = env::plug::docinfo().author;
+    t.author = tp::docinfo().author;
     chr::rtf_to_plain(t.author);
     for (std::string* s : {&t.title, &t.author}) {
         if (fmt() == Format::win && settings.input_charset != 1) chr::ansi_to_dos(*s);
@@ -217,7 +218,7 @@ void write_htmlhelp_project() {
     if (!w.ok()) return;
     const std::string base = base_name(run.aux.hh_project);
     const std::string suffix = run.output.parts.suffix;
-    std::string title = env::plug::combined_title();
+    std::string title = tp::combined_title();
     chr::html_to_plain(title);
     w.line("[OPTIONS]");
     w.line("Title=" + title);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "chr/chr.h"
 #include "cli/console.h"
 #include "file/file.h"
 #include "kiv/commands.h"
@@ -30,8 +31,8 @@ ReaderState reader_state;
 
 void expand_include_name_hook(std::string&) {}
 void expand_definitions_hook(std::string&) {}
-void quote_reset_hook() {}
-void quote_balance_check_hook() {}
+void quote_reset_hook() { chr::reset_quote_state(); }
+void quote_balance_check_hook() { chr::quote_balance_check(); }
 
 void tree_line_hook(int depth, const std::string& name) {
     if (!run.tree.open) return;

@@ -1,9 +1,11 @@
 #include "kiv/reset.h"
 
+#include "abo/abo.h"
 #include "chr/chr.h"
 #include "env/env.h"
 #include "img/img.h"
 #include "kiv/commands.h"
+#include "kiv/index.h"
 #include "kiv/lang.h"
 #include "kiv/lists.h"
 #include "kiv/output.h"
@@ -19,6 +21,7 @@
 #include "sty/sty.h"
 #include "tab/tab.h"
 #include "toc/toc.h"
+#include "tp/tp.h"
 
 namespace kiv {
 
@@ -32,6 +35,7 @@ void reset_all() {
     sty::sty_reset();            // open styles
     par::reset_protected();      // protected placeholder texts
     chr::reset_recode_state();   // TeX verbatim state of the recoding
+    chr::reset_quote_state();    // both quote pairs open
     reset_reader();              // file stack, conditional stack, pass states
     reset_symbols();             // symbols of !set and -D
     reset_words();               // word list
@@ -44,6 +48,9 @@ void reset_all() {
     img::image_reset();          // built-in picture flags and sizes
     tab::table_reset();          // open table and caption
     reset_verbatim();            // block includes being read
+    tp::docinfo_reset();         // document information, title page flag
+    reset_index();               // own index entries
+    abo::about_reset();          // about page flag, its node title and names
 }
 
 }  // namespace kiv

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "abo/abo.h"
 #include "chr/chr.h"
 #include "cli/console.h"
 #include "env/env.h"
@@ -190,6 +191,7 @@ void prepare_pass_state() {
     run.document_body = false;
     settings.input_charset = 1;
     settings.universal_charset = false;
+    chr::reset_quote_state();
 }
 
 // Between the passes: the line buffer width and the paragraph width.
@@ -343,6 +345,7 @@ bool conversion_run(const std::string& source) {
     bool result = false;
     if (options.check && !msg::msg_state.fatal) toc::check_targets();
     if (!msg::msg_state.fatal) {
+        abo::about_register();
         set_dates();
         settle_widths();
         env::env_reset();

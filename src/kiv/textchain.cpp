@@ -16,6 +16,7 @@ void text_chain_pass2(std::string& line) {
     str::trim(line);
     chr::recode(line, 0);
     chr::soft_hyphen_forms(line);
+    chr::typographic_forms(line);
     chr::tilde_marks(line);
     sty::sty_placeholders_to_markers(line);
 }
@@ -25,6 +26,7 @@ void text_chain_pass2(std::string& line) {
 void text_chain_pass1(std::string& line) {
     chr::recode(line, 0);
     chr::soft_hyphen_forms(line);
+    chr::typographic_forms(line);
     chr::tilde_marks(line);
     sty::sty_placeholders_to_markers(line);
 }

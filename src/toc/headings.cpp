@@ -7,6 +7,7 @@
 #include "kiv/state.h"
 #include "str/str.h"
 #include "toc/plug_points.h"
+#include "tp/tp.h"
 #include "toc/toc.h"
 #include "toc/toc_internal.h"
 
@@ -302,7 +303,7 @@ void heading_guide(const node_entry& e, int level, bool popup, const std::string
         if (!indexed) out_line("@indexon");
         node_table.stg_popup = popup;
     } else {
-        std::string doc = plug::document_title();
+        std::string doc = tp::combined_title();
         if (!doc.empty())
             out_line("@node \"" + quoted + "\" \"" + doc + " - " + quoted + "\"");
         else

@@ -8,6 +8,7 @@
 #include "kiv/state.h"
 #include "str/str.h"
 #include "toc/plug_points.h"
+#include "tp/tp.h"
 #include "toc/toc.h"
 #include "toc/toc_internal.h"
 
@@ -116,7 +117,7 @@ void write_headline_guide(const std::string& number, const std::string& raw) {
     if (!number.empty()) text += ' ';
     text += title;
 
-    std::string program = plug::program_name();
+    std::string program = tp::docinfo().program;
     text = fit_headline(text, program, 5, "...  ");
     text += program;
     str::replace_all(text, "@", "@@");
@@ -131,7 +132,7 @@ void write_headline_guide(const std::string& number, const std::string& raw) {
 
 void write_headline_pch(std::string text) {
     if (kiv::switches.no_headlines) return;
-    std::string program = plug::program_name();
+    std::string program = tp::docinfo().program;
     text = fit_headline(text, program, 4, "...");
     if (!program.empty()) {
         // With a table of contents the program name links to it.
@@ -216,7 +217,7 @@ void man_page_footer() {
 
 int man_page_header() {
     if (kiv::switches.no_headlines) return 0;
-    std::string program = plug::program_name();
+    std::string program = tp::docinfo().program;
     if (program.empty()) return 0;
     const std::string& type = kiv::settings.man_type;
     std::string head = "\x1b\x01\x01\x1b" + program;

@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         kiv::reset_all();
         kiv::reset_options();
-        env::plug::stand_in_info = {};
+        tp::title_state.info = {};
         log_ = std::tmpfile();
         out_ = std::tmpfile();
         msg::msg_set_log(log_);
@@ -35,7 +35,7 @@ protected:
         kiv::run.out = nullptr;
         std::fclose(log_);
         std::fclose(out_);
-        env::plug::stand_in_info = {};
+        tp::title_state.info = {};
         kiv::reset_options();
         kiv::reset_all();
     }

@@ -298,6 +298,9 @@ TEST_F(Frame, PostScriptTextLinesAreStrings) {
 // The first and the last non-empty line of the whole frame of a format: header, document start
 // and document end with the document information "Manual" / "kiv".
 TEST_F(Frame, FirstAndLastLinesPerFormat) {
+    // man: the page header, the bold program name (overstruck) at both margins of 70 columns.
+    static const std::string man_head =
+        " k\bki\biv\bv" + std::string(64, ' ') + "k\bki\biv\bv";
     struct Case {
         Format format;
         const char* first;  // empty: the frame writes nothing
@@ -305,7 +308,7 @@ TEST_F(Frame, FirstAndLastLinesPerFormat) {
     };
     const Case cases[] = {
         {Format::asc, "", ""},
-        {Format::man, "", ""},
+        {Format::man, man_head.c_str(), man_head.c_str()},
         {Format::stg, "@database \"Manual kiv\"", "@width 70"},
         {Format::amg, "@database \"Manual kiv\"", "@width 70"},
         {Format::tex, "\\documentstyle[11pt,german]{article}", "\\end{document}"},
@@ -338,8 +341,8 @@ TEST_F(Frame, FirstAndLastLinesPerFormat) {
         kiv::run.end_document_seen = false;
         use(c.format);
         kiv::run.document_body = false;
-        env::plug::stand_in_info.title = "Manual";
-        env::plug::stand_in_info.program = "kiv";
+        tp::title_state.info.title = "Manual";
+        tp::title_state.info.program = "kiv";
         env::env_output_header();
         cmd(env::cmd_begin_document, "!begin_document");
         EXPECT_TRUE(kiv::run.document_body);
@@ -449,9 +452,9 @@ TEST_F(Frame, PdfCompressionAndDocumentInformation) {
     env::env_output_header();
     EXPECT_EQ(output_lines()[3], "\\pdfcompresslevel=1");
 
-    env::plug::stand_in_info.title = "Manual";
-    env::plug::stand_in_info.author = "Me";
-    env::plug::stand_in_info.program = "kiv";
+    tp::title_state.info.title = "Manual";
+    tp::title_state.info.author = "Me";
+    tp::title_state.info.program = "kiv";
     cmd(env::cmd_begin_document, "!begin_document");
     Lines lines = output_lines();
     ASSERT_EQ(lines.size(), 29u);
@@ -475,8 +478,8 @@ TEST_F(Frame, PdfCompressionAndDocumentInformation) {
 
     env::env_reset();
     use(Format::pdf);
-    env::plug::stand_in_info = {};
-    env::plug::stand_in_info.author = "Me";
+    tp::title_state.info = {};
+    tp::title_state.info.author = "Me";
     cmd(env::cmd_begin_document, "!begin_document");
     EXPECT_EQ(output_lines()[0], "\\pdfinfo{/Author (Me)}");
     env::env_reset();
@@ -487,9 +490,9 @@ TEST_F(Frame, PdfCompressionAndDocumentInformation) {
 
 TEST_F(Frame, RtfHeader) {
     use(Format::rtf);
-    env::plug::stand_in_info.title = "Manual";
-    env::plug::stand_in_info.program = "kiv";
-    env::plug::stand_in_info.author = "Me";
+    tp::title_state.info.title = "Manual";
+    tp::title_state.info.program = "kiv";
+    tp::title_state.info.author = "Me";
     kiv::lang_state.words.page = "Seite";
     kiv::lang_state.year = 2024;
     kiv::lang_state.month = 5;
@@ -618,17 +621,17 @@ TEST_F(Frame, LyxHeader) {
 
 TEST_F(Frame, DrcHeader) {
     use(Format::drc);
-    env::plug::stand_in_info.title = "Manual";
-    env::plug::stand_in_info.author = "Me";
+    tp::title_state.info.title = "Manual";
+    tp::title_state.info.author = "Me";
     kiv::settings.title_page_used = true;
     env::env_output_header();
     EXPECT_EQ(output_lines(),
               (Lines{"%%Title 0, Manual", "%%Status_line 3", "%%*", "%% 3, 0, 7, Status line",
                      "Copyright (c) by Me", "%%Opening_screen 1", "%%Default_flags 7"}));
-    env::plug::stand_in_info.drcstatusline = "My status";
+    tp::title_state.info.drcstatusline = "My status";
     env::env_output_header();
     EXPECT_EQ(output_lines()[4], "My status");
-    env::plug::stand_in_info = {};
+    tp::title_state.info = {};
     kiv::settings.title_page_used = false;
     env::env_output_header();
     EXPECT_EQ(output_lines(),
@@ -638,10 +641,10 @@ TEST_F(Frame, DrcHeader) {
 
 TEST_F(Frame, GuideDocumentStart) {
     use(Format::stg);
-    env::plug::stand_in_info.title = "Manual";
-    env::plug::stand_in_info.author = "Me";
-    env::plug::stand_in_info.version = "1.0";
-    env::plug::stand_in_info.date = "2000";
+    tp::title_state.info.title = "Manual";
+    tp::title_state.info.author = "Me";
+    tp::title_state.info.version = "1.0";
+    tp::title_state.info.date = "2000";
     kiv::settings.title_page_used = true;
     kiv::settings.toc_used = true;
     kiv::settings.parwidth = 60;
@@ -663,10 +666,10 @@ TEST_F(Frame, GuideDocumentStart) {
     for (const Case& c : cases) {
         env::env_reset();
         use(Format::amg);
-        env::plug::stand_in_info = {};
-        env::plug::stand_in_info.stgdatabase = c.database;
-        if (*c.version) env::plug::stand_in_info.version = c.version;
-        else env::plug::stand_in_info.date = "2000";
+        tp::title_state.info = {};
+        tp::title_state.info.stgdatabase = c.database;
+        if (*c.version) tp::title_state.info.version = c.version;
+        else tp::title_state.info.date = "2000";
         kiv::settings.title_page_used = c.title_page;
         kiv::settings.toc_used = c.toc;
         kiv::settings.parwidth = 70;
@@ -678,10 +681,10 @@ TEST_F(Frame, GuideDocumentStart) {
 TEST_F(Frame, LinuxdocFrame) {
     use(Format::ldoc);
     kiv::switches.use_style_book = true;
-    env::plug::stand_in_info.title = "Manual";
-    env::plug::stand_in_info.author = "Me";
-    env::plug::stand_in_info.addresses = {"Street 1", "Town"};
-    env::plug::stand_in_info.date = "2000";
+    tp::title_state.info.title = "Manual";
+    tp::title_state.info.author = "Me";
+    tp::title_state.info.addresses = {"Street 1", "Town"};
+    tp::title_state.info.date = "2000";
     cmd(env::cmd_begin_document, "!begin_document");
     env::env_end_document();
     EXPECT_EQ(output_lines(),
@@ -692,8 +695,8 @@ TEST_F(Frame, LinuxdocFrame) {
     kiv::run.end_document_seen = false;
     use(Format::ldoc);
     kiv::switches.use_style_book = false;
-    env::plug::stand_in_info = {};
-    env::plug::stand_in_info.addresses = {"Town"};
+    tp::title_state.info = {};
+    tp::title_state.info.addresses = {"Town"};
     cmd(env::cmd_begin_document, "!begin_document");
     EXPECT_EQ(output_lines(),
               (Lines{"<!doctype linuxdoc system>", "", "<article>", "", "<author>Town"}));
@@ -701,16 +704,16 @@ TEST_F(Frame, LinuxdocFrame) {
 
 TEST_F(Frame, NroffTitleLine) {
     use(Format::nroff);
-    env::plug::stand_in_info.program = "kiv";
-    env::plug::stand_in_info.date = "2000";
-    env::plug::stand_in_info.author = "Me";
+    tp::title_state.info.program = "kiv";
+    tp::title_state.info.date = "2000";
+    tp::title_state.info.author = "Me";
     kiv::settings.nroff_type = "8";
     cmd(env::cmd_begin_document, "!begin_document");
     EXPECT_EQ(output(), ".TH kiv 8 \"2000\" \"Me\"\n");
 
     env::env_reset();
     use(Format::nroff);
-    env::plug::stand_in_info = {};
+    tp::title_state.info = {};
     kiv::settings.nroff_type.clear();
     kiv::lang_state.words.today = "6. Mai 2024";
     cmd(env::cmd_begin_document, "!begin_document");

@@ -12,6 +12,7 @@
 #include "kiv/lang.h"
 #include "kiv/reset.h"
 #include "kiv/run.h"
+#include "tp/tp.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
 
@@ -33,7 +34,7 @@ protected:
         kiv::derive_auxiliary_names();
     }
     void TearDown() override {
-        env::plug::stand_in_info = {};
+        tp::title_state.info = {};
         kiv::options.format = Format::asc;
         kiv::options.output_name.clear();
         kiv::reset_all();
@@ -41,8 +42,8 @@ protected:
     }
     std::string project(Format f, const std::string& title, const std::string& author = {}) {
         kiv::options.format = f;
-        env::plug::stand_in_info.title = title;
-        env::plug::stand_in_info.author = author;
+        tp::title_state.info.title = title;
+        tp::title_state.info.author = author;
         std::string name;
         switch (f) {
         case Format::wh4: kiv::write_winhelp4_project(); name = kiv::run.aux.win_project; break;

@@ -1,0 +1,5 @@
+    Hello.
+*/
+
+/*  ##############################################################
+    # @(#) out.c - made with KIV Release 6 Patchlevel 13 for DOS
