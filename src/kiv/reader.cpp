@@ -18,6 +18,7 @@
 #include "kiv/textchain.h"
 #include "kiv/words.h"
 #include "msg/msg.h"
+#include "par/par.h"
 #include "str/str.h"
 
 namespace kiv {
@@ -33,8 +34,8 @@ void block_markers_hook(std::string&, Pass) {}
 void block_line_hook(std::string&) {}
 void block_begin_output_hook(BlockMode) {}
 void block_end_output_hook(BlockMode) {}
-void expand_include_name_hook(std::string&) {}
-void expand_definitions_hook(std::string&) {}
+void expand_include_name_hook(std::string& name) { par::expand_macros(name); }
+void expand_definitions_hook(std::string& line) { par::expand_definitions(line); }
 void quote_reset_hook() {}
 void quote_balance_check_hook() {}
 

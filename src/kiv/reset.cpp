@@ -28,6 +28,7 @@ void reset_all() {
     reset_lang();                // document language, words, dates
     sty::sty_reset();            // open styles
     par::reset_protected();      // protected placeholder texts
+    par::reset_macros();         // macros, definitions, hyphenation patterns
     chr::reset_recode_state();   // TeX verbatim state of the recoding
     reset_reader();              // file stack, conditional stack, pass states
     reset_symbols();             // symbols of !set and -D
