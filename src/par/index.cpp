@@ -25,6 +25,7 @@ std::string tex_index_key(std::string_view key) {
             out += '"';
         out += c;
     }
+    str::replace_all(out, "!/", "!");
     return out;
 }
 

@@ -434,13 +434,19 @@ constexpr Handler kImgHandler = {"img", "!img", 2, 0b10, 0b11, 1, do_img};
 
 // Puts a result in place of the placeholder at `pos` (length `length`); returns the length
 // of what went in.
-size_t put(std::string& line, size_t pos, size_t length, const Result& r,
-           std::string_view fallback, std::string_view message) {
+// Protected texts are past the point where the paragraph writer turns "!/" into "!", so that
+// happens here (not for raw text); text that goes in directly keeps its escapes until then.
+size_t put(std::string& line, size_t pos, size_t length, Result r, std::string_view fallback,
+           std::string_view message, bool unescape = true) {
     std::string in;
     switch (r.mode) {
     case Mode::remove: break;
     case Mode::direct: in = r.finished; break;
     case Mode::protect:
+        if (unescape) {
+            chr::bang_unescape(r.finished);
+            chr::bang_unescape(r.visible);
+        }
         in = par_store(r.finished, r.visible);
         if (in.empty()) {
             std::string m(message);
@@ -451,6 +457,15 @@ size_t put(std::string& line, size_t pos, size_t length, const Result& r,
     }
     line.replace(pos, length, in);
     return in.size();
+}
+
+// A placeholder that stays as written: its "(!" is protected, so that the second round and
+// the macros do not take it up again and report it twice. Returns where the search goes on.
+size_t keep_as_written(std::string& line, size_t pos) {
+    std::string m = par_store("(!", "(!");
+    if (m.empty()) return pos + 2;
+    line.replace(pos, 2, m);
+    return pos + m.size();
 }
 
 void prepare(Params& p, unsigned recoded, unsigned preprocessed, bool preprocess) {
@@ -470,13 +485,18 @@ void run_handler(std::string& line, const Handler& h, bool preprocess) {
         if (pos == std::string::npos) return;
         from = pos + 2;
         const int n = count_params_at(line, pos, h.name.size());
-        if (n < 0) continue;  // not closed: it stays as written
         if (n < h.count) {
-            std::string m = "!" + std::string(h.name);
-            msg::msg_error("wrong number of parameters: %s", m.c_str());
+            if (n >= 0) {
+                std::string m = "!" + std::string(h.name);
+                msg::msg_error("wrong number of parameters: %s", m.c_str());
+            }
+            from = keep_as_written(line, pos);
             continue;
         }
-        if (par_parse_rebuild(line, h.name, h.count, pos) == 0) continue;
+        if (par_parse_rebuild(line, h.name, h.count, pos) == 0) {
+            from = keep_as_written(line, pos);
+            continue;
+        }
         Params p = parse_state.params;
         const size_t length = parse_state.whole.size();
         prepare(p, h.recoded, h.preprocessed, preprocess);
@@ -494,12 +514,15 @@ void run_raw(std::string& line) {
         if (pos == std::string::npos) return;
         from = pos + 2;
         const int n = count_params_at(line, pos, 3);
-        if (n < 0) continue;
         if (n != 1 && n != 2) {
-            msg::msg_error("wrong number of parameters: %s", "!raw");
+            if (n >= 0) msg::msg_error("wrong number of parameters: %s", "!raw");
+            from = keep_as_written(line, pos);
             continue;
         }
-        if (par_parse_rebuild(line, "raw", n, pos) == 0) continue;
+        if (par_parse_rebuild(line, "raw", n, pos) == 0) {
+            from = keep_as_written(line, pos);
+            continue;
+        }
         const size_t length = parse_state.whole.size();
         std::string text = parse_state.params[static_cast<size_t>(n) - 1];
         for (char& c : text) {
@@ -513,25 +536,30 @@ void run_raw(std::string& line) {
         } else {
             r = protect(text, kiv::is_plain(kiv::fmt()) ? text : std::string());
         }
-        from = pos + put(line, pos, length, r, n == 2 ? std::string_view() : text, "!raw");
+        from = pos + put(line, pos, length, r, n == 2 ? std::string_view() : text, "!raw", false);
     }
 }
 
 void run_index(std::string& line, std::string_view name, bool preprocess) {
     const bool idx = name == "idx";
     const char* message = idx ? "!idx" : "!index";
+    // Pass 1 keeps no protected texts.
+    const bool pass2 = kiv::run.pass == kiv::Pass::pass2;
     size_t from = 0;
     for (;;) {
         const size_t pos = find_placeholder(line, name, from);
         if (pos == std::string::npos) return;
         from = pos + 2;
         const int n = count_params_at(line, pos, name.size());
-        if (n < 0) continue;
         if (idx ? (n < 1 || n > 4) : n != 1) {
-            msg::msg_error("wrong number of parameters: %s", message);
+            if (n >= 0) msg::msg_error("wrong number of parameters: %s", message);
+            if (pass2) from = keep_as_written(line, pos);
             continue;
         }
-        if (par_parse_rebuild(line, name, n, pos) == 0) continue;
+        if (par_parse_rebuild(line, name, n, pos) == 0) {
+            if (pass2) from = keep_as_written(line, pos);
+            continue;
+        }
         const size_t length = parse_state.whole.size();
         Params p = parse_state.params;
         prepare(p, 0b1111, 0b1111, preprocess);
