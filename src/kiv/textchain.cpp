@@ -2,6 +2,7 @@
 
 #include "chr/chr.h"
 #include "kiv/settings.h"
+#include "kiv/state.h"
 #include "par/par.h"
 #include "str/str.h"
 #include "sty/sty.h"
@@ -15,6 +16,10 @@ void convert_input(std::string& line) { chr::convert_input_line(line, settings.i
 // placeholders (second round); definitions.
 void text_chain_pass2(std::string& line) {
     str::trim(line);
+    // Declarations were taken by pass 1 as written; converting them again would only repeat
+    // their messages.
+    if (!run.document_body && (str::starts_with(line, "!macro") || str::starts_with(line, "!define")))
+        return;
     chr::recode(line, 0);
     par::par_placeholders(line, true);
     par::expand_macros(line);
