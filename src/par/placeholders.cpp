@@ -378,8 +378,10 @@ Result do_comment(Params& p) {
     const std::string& t = p[0];
     if (kiv::is_rtf_family(f)) return protect(str::strf("{\\*\\%s}", t.c_str()), "");
     if (kiv::is_html(f)) return protect(str::strf("<!-- %s -->", t.c_str()), "");
-    if (f == Format::src) return protect(str::strf("/* %s */", t.c_str()), "");
-    if (f == Format::pas) return protect(str::strf("(* %s *)", t.c_str()), "");
+    // The text of src and pas is a comment already: the opener gets a blank so that it does
+    // not open a nested comment (the paragraph writer breaks the closer the same way).
+    if (f == Format::src) return protect(str::strf("/ * %s */", t.c_str()), "");
+    if (f == Format::pas) return protect(str::strf("( * %s *)", t.c_str()), "");
     if (kiv::switches.use_comments) return direct(str::strf("(%s)", t.c_str()));
     return {Mode::remove, {}, {}};
 }

@@ -228,8 +228,9 @@ TEST_F(Placeholders, UrlsCrossLinksRawCommentsImages) {
             {Format::asc, "a (!comment [note]) b", "a  b"},
             {Format::html, "(!comment [note])", "<!-- note -->"},
             {Format::rtf, "(!comment [note])", "{\\*\\note}"},
-            {Format::src, "(!comment [note])", "/* note */"},
-            {Format::pas, "(!comment [note])", "(* note *)"},
+            // Inside the comments of src and pas a comment must not nest.
+            {Format::src, "(!comment [note])", "/ * note */"},
+            {Format::pas, "(!comment [note])", "( * note *)"},
             {Format::win, "(!img [pics\\dog.img] [A dog])", " \\{bmc pics\\dog.bmp\\}"},
             {Format::ipf, "(!img [dog] [A dog])", "\n:artwork runin name='dog.bmp'.\n"},
             {Format::asc, "(!img [dog] [A dog])", "A dog"},
