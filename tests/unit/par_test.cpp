@@ -172,6 +172,11 @@ TEST_F(Placeholders, LinksPerFormatFamily) {
              "x (see \n\\begin_inset LatexDel \\ref{lab}\n\n\\end_inset\n\n)"},
             // Blanks around the parameters go; an escaped bracket stays in the text.
             {Format::asc, "(!link [  a!] b ] [ Intro ])", "a] b (see \"Intro\")"},
+            // An image link writes the link of its text where the format has no images.
+            {Format::asc, "(!ilink [dog.img] [a dog] [Intro])", "a dog (see \"Intro\")"},
+            {Format::pch, "(!ilink [dog.img] [a dog] [Intro])", "a dog (see \"Intro\")"},
+            {Format::pdf, "(!ilink [dog.img] [a dog] [lab])", "a dog (see \\ref{lab})"},
+            {Format::stg, "(!ilink [dog.img] [a dog] [Intro])", "@{\"a dog\" link \"Intro\"}"},
             {Format::tex, "(!plink [x] [lab]) y", "x (see page \\pageref{lab}) y"},
             {Format::asc, "(!plink [x] [lab])", "x"},
             {Format::stg, "(!nolink [Intro])", "@{\"Intro\" ignore}"},
