@@ -1,7 +1,7 @@
 // The author's own placeholders: macros (converted once when declared, expanded early in the
 // text chain) and definitions (stored raw, inserted last), and the hyphenation patterns of
 // !hyphen that the paragraph writer applies.
-#include <bitset>
+#include <algorithm>
 
 #include "chr/chr.h"
 #include "kiv/format.h"
@@ -76,21 +76,42 @@ void declare(std::vector<MacroEntry>& table, bool macro) {
     table.push_back(std::move(e));
 }
 
-// The positions of every "(!" in a text, so that each entry is tried only where a
-// placeholder begins.
-struct Openings {
+// The positions of every "(!" in a text.
+std::vector<size_t> openings(std::string_view text) {
     std::vector<size_t> at;
-    void scan(std::string_view text) {
-        at.clear();
-        for (size_t p = text.find("(!"); p != std::string_view::npos; p = text.find("(!", p + 1))
-            at.push_back(p);
+    for (size_t p = text.find("(!"); p != std::string_view::npos; p = text.find("(!", p + 1))
+        at.push_back(p);
+    return at;
+}
+
+void update_index(NameIndex& index, const std::vector<MacroEntry>& table) {
+    if (index.built == table.size()) return;
+    if (index.built > table.size()) index = NameIndex{};
+    for (size_t i = index.built; i < table.size(); ++i) index.by_name[table[i].name].push_back(i);
+    index.built = table.size();
+}
+
+// The lowest entry number >= `next` whose name stands right behind one of the openings, or
+// npos. An entry matches the beginning of the text behind "(!", so every length up to the
+// longest name is looked up.
+size_t next_candidate(const NameIndex& index, std::string_view text,
+                      const std::vector<size_t>& at, size_t next) {
+    size_t best = std::string::npos;
+    std::string key;
+    for (size_t p : at) {
+        const size_t avail = text.size() - (p + 2);
+        const size_t longest = std::min(avail, kMacroNameLength);
+        key.clear();
+        for (size_t len = 1; len <= longest; ++len) {
+            key += text[p + 1 + len];
+            auto it = index.by_name.find(key);
+            if (it == index.by_name.end()) continue;
+            auto n = std::lower_bound(it->second.begin(), it->second.end(), next);
+            if (n != it->second.end() && *n < best) best = *n;
+        }
     }
-    bool any(std::string_view text, std::string_view search, size_t skip) const {
-        for (size_t p : at)
-            if (text.compare(p + skip, search.size(), search) == 0) return true;
-        return false;
-    }
-};
+    return best;
+}
 
 size_t occurrences(std::string_view text, std::string_view key) {
     size_t n = 0;
@@ -153,18 +174,22 @@ void expand_with_parameters(std::string& text, const MacroEntry& e) {
     }
 }
 
-void expand_table(std::string& text, const std::vector<MacroEntry>& table) {
+// Every entry is applied once, in the order of declaration; only the entries whose names
+// stand behind a "(!" of the text (as it is when their turn comes) are tried.
+void expand_table(std::string& text, const std::vector<MacroEntry>& table, NameIndex& index) {
     if (table.empty() || text.find("(!") == std::string::npos) return;
-    Openings open;
-    open.scan(text);
-    for (const MacroEntry& e : table) {
-        if (!e.has_params) {
-            if (open.any(text, e.search, 0) && str::replace_all(text, e.search, e.contents))
-                open.scan(text);
-        } else if (open.any(text, e.name, 2)) {
+    update_index(index, table);
+    std::vector<size_t> at = openings(text);
+    for (size_t next = 0;;) {
+        const size_t i = next_candidate(index, text, at, next);
+        if (i == std::string::npos) return;
+        const MacroEntry& e = table[i];
+        if (!e.has_params)
+            str::replace_all(text, e.search, e.contents);
+        else
             expand_with_parameters(text, e);
-            open.scan(text);
-        }
+        at = openings(text);
+        next = i + 1;
     }
 }
 
@@ -177,8 +202,12 @@ bool ignores_patterns(Format f) {
 void add_macro() { declare(macro_state.macros, true); }
 void add_definition() { declare(macro_state.definitions, false); }
 
-void expand_macros(std::string& text) { expand_table(text, macro_state.macros); }
-void expand_definitions(std::string& text) { expand_table(text, macro_state.definitions); }
+void expand_macros(std::string& text) {
+    expand_table(text, macro_state.macros, macro_state.macro_index);
+}
+void expand_definitions(std::string& text) {
+    expand_table(text, macro_state.definitions, macro_state.definition_index);
+}
 
 void add_hyphen_pattern() {
     const Format f = kiv::fmt();
@@ -201,31 +230,56 @@ void add_hyphen_pattern() {
     macro_state.hyphens.push_back(std::move(h));
 }
 
-void apply_hyphen_patterns(std::string& text) {
-    if (macro_state.hyphens.empty() || text.empty()) return;
-    // Pairs of bytes present in the text: a pattern whose first two bytes are missing cannot
-    // match, so most patterns cost one lookup.
-    std::bitset<65536> pairs;
-    std::bitset<256> bytes;
-    auto scan = [&] {
-        pairs.reset();
-        bytes.reset();
-        for (size_t i = 0; i < text.size(); ++i) {
-            const unsigned char c = static_cast<unsigned char>(text[i]);
-            bytes.set(c);
-            if (i + 1 < text.size())
-                pairs.set(c * 256u + static_cast<unsigned char>(text[i + 1]));
-        }
-    };
-    scan();
-    for (const HyphenPattern& h : macro_state.hyphens) {
+namespace {
+
+uint32_t start_of(std::string_view s, size_t at) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(s[at])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(s[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(s[at + 2]));
+}
+
+void update_index(PatternIndex& index, const std::vector<HyphenPattern>& table) {
+    if (index.built == table.size()) return;
+    if (index.built > table.size()) index = PatternIndex{};
+    for (size_t i = index.built; i < table.size(); ++i) {
+        const HyphenPattern& h = table[i];
         // A pattern without division points (formats that drop "!-") changes nothing.
         if (h.plain.empty() || h.plain == h.hyphenated) continue;
-        const unsigned char a = static_cast<unsigned char>(h.plain[0]);
-        if (h.plain.size() == 1 ? !bytes.test(a)
-                                : !pairs.test(a * 256u + static_cast<unsigned char>(h.plain[1])))
-            continue;
-        if (str::replace_all(text, h.plain, h.hyphenated)) scan();
+        if (h.plain.size() < 3)
+            index.short_ones.push_back(i);
+        else
+            index.by_start[start_of(h.plain, 0)].push_back(i);
+    }
+    index.built = table.size();
+}
+
+// The lowest pattern number >= `next` that may match somewhere in the text, or npos.
+size_t next_pattern(const PatternIndex& index, std::string_view text, size_t next) {
+    size_t best = std::string::npos;
+    auto s = std::lower_bound(index.short_ones.begin(), index.short_ones.end(), next);
+    if (s != index.short_ones.end()) best = *s;
+    for (size_t i = 0; i + 3 <= text.size(); ++i) {
+        auto it = index.by_start.find(start_of(text, i));
+        if (it == index.by_start.end()) continue;
+        auto n = std::lower_bound(it->second.begin(), it->second.end(), next);
+        if (n != it->second.end() && *n < best) best = *n;
+    }
+    return best;
+}
+
+}  // namespace
+
+// Each pattern in the order of declaration replaces every occurrence of its plain form;
+// only the patterns whose first three bytes occur in the text are tried.
+void apply_hyphen_patterns(std::string& text) {
+    const auto& table = macro_state.hyphens;
+    if (table.empty() || text.empty()) return;
+    update_index(macro_state.hyphen_index, table);
+    for (size_t next = 0;;) {
+        const size_t i = next_pattern(macro_state.hyphen_index, text, next);
+        if (i == std::string::npos) return;
+        str::replace_all(text, table[i].plain, table[i].hyphenated);
+        next = i + 1;
     }
 }
 

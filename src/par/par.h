@@ -3,8 +3,10 @@
 // paragraph writer puts the finished text back.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace par {
@@ -112,10 +114,26 @@ struct HyphenPattern {
     std::string plain;
 };
 
+// Entry numbers of a table by name, so that a text is matched only against the entries
+// whose names stand behind one of its "(!"; `built` is the table size it covers.
+struct NameIndex {
+    std::unordered_map<std::string, std::vector<size_t>> by_name;  // ascending numbers
+    size_t built = 0;
+};
+
+// Pattern numbers by their first three bytes; shorter patterns are tried on every text.
+struct PatternIndex {
+    std::unordered_map<uint32_t, std::vector<size_t>> by_start;  // ascending numbers
+    std::vector<size_t> short_ones;
+    size_t built = 0;
+};
+
 struct MacroState {
     std::vector<MacroEntry> macros;
     std::vector<MacroEntry> definitions;
     std::vector<HyphenPattern> hyphens;
+    NameIndex macro_index, definition_index;
+    PatternIndex hyphen_index;
 };
 extern MacroState macro_state;
 
