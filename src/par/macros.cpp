@@ -87,7 +87,10 @@ std::vector<size_t> openings(std::string_view text) {
 void update_index(NameIndex& index, const std::vector<MacroEntry>& table) {
     if (index.built == table.size()) return;
     if (index.built > table.size()) index = NameIndex{};
-    for (size_t i = index.built; i < table.size(); ++i) index.by_name[table[i].name].push_back(i);
+    for (size_t i = index.built; i < table.size(); ++i) {
+        index.by_name[table[i].name].push_back(i);
+        index.longest = std::max(index.longest, table[i].name.size());
+    }
     index.built = table.size();
 }
 
@@ -100,10 +103,12 @@ size_t next_candidate(const NameIndex& index, std::string_view text,
     std::string key;
     for (size_t p : at) {
         const size_t avail = text.size() - (p + 2);
-        const size_t longest = std::min(avail, kMacroNameLength);
+        const size_t longest = std::min(avail, index.longest);
         key.clear();
         for (size_t len = 1; len <= longest; ++len) {
-            key += text[p + 1 + len];
+            const char c = text[p + 1 + len];
+            if (c == ' ' || c == '\t') break;  // names are single words
+            key += c;
             auto it = index.by_name.find(key);
             if (it == index.by_name.end()) continue;
             auto n = std::lower_bound(it->second.begin(), it->second.end(), next);

@@ -118,6 +118,7 @@ struct HyphenPattern {
 // whose names stand behind one of its "(!"; `built` is the table size it covers.
 struct NameIndex {
     std::unordered_map<std::string, std::vector<size_t>> by_name;  // ascending numbers
+    size_t longest = 0;  // the longest name
     size_t built = 0;
 };
 
