@@ -56,6 +56,20 @@ TEST_F(Protect, IndexCharactersSkipTildeAndDelete) {
     EXPECT_FALSE(par::par_protect(line, "x", "y", "y"));  // the table is full
 }
 
+TEST_F(Protect, FinishedTextsMayHoldOlderMarkers) {
+    // A list label that holds a link is protected as a whole.
+    const std::string link = par::par_store("<a href=\"#x\">x</a>", "x");
+    const std::string label = par::par_store("<dt><b>" + link + "</b></dt>", link);
+    EXPECT_EQ(par::par_marker_width(label[2]), 1);
+    std::string plain = label + " text";
+    par::par_visible(plain);
+    EXPECT_EQ(plain, "x text");
+    std::string line = label + " text";
+    par::par_expand(line);
+    EXPECT_EQ(line, "<dt><b><a href=\"#x\">x</a></b></dt> text");
+    EXPECT_TRUE(par::protect_state.text.entries.empty());  // both entries used
+}
+
 TEST_F(Protect, PrefixesHaveATableOfTheirOwn) {
     std::string line = "\\ri567 \\ql text";
     ASSERT_TRUE(par::par_protect_prefix(line, 11));
