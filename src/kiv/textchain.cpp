@@ -18,7 +18,8 @@ void text_chain_pass2(std::string& line) {
     str::trim(line);
     // Declarations were taken by pass 1 as written; converting them again would only repeat
     // their messages.
-    if (!run.document_body && (str::starts_with(line, "!macro") || str::starts_with(line, "!define")))
+    if (!run.document_body &&
+        (str::starts_with(line, "!macro") || str::starts_with(line, "!define")))
         return;
     chr::recode(line, 0);
     par::par_placeholders(line, true);

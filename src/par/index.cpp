@@ -100,7 +100,8 @@ std::string par_index_output(std::string_view text, const std::vector<std::strin
         return t;
     case Format::info:
         if (lines_now())
-            for (const auto& e : entries(k, shown)) kiv::out_line("@cindex " + joined(e, ", ", same));
+            for (const auto& e : entries(k, shown))
+                kiv::out_line("@cindex " + joined(e, ", ", same));
         return t;
     case Format::hh:
         if (lines_now()) {

@@ -100,8 +100,8 @@ int par_parse(std::string_view line, std::string_view name, int count, size_t fr
     if (n > count) {
         // The text from the end of parameter `count` to the ")" is the last separator.
         size_t at = pos + 2 + name.size();
-        for (int k = 0; k < count; ++k)
-            at += ps.separators[static_cast<size_t>(k)].size() + ps.params[static_cast<size_t>(k)].size() + 2;
+        for (size_t k = 0; k < static_cast<size_t>(count); ++k)
+            at += ps.separators[k].size() + ps.params[k].size() + 2;
         ps.params.resize(static_cast<size_t>(count));
         ps.separators.resize(static_cast<size_t>(count));
         ps.separators.emplace_back(line.substr(at, end - at));

@@ -193,9 +193,9 @@ Result link_form(const std::string& text, std::string target, const std::string&
                        text);
     case Format::pdf: {
         const int num = l.is_node ? toc::node_label_number(l.node_index) : l.number;
-        return protect(
-            str::strf("{\\leavevmode\\pdfstartlink goto num %d\n%s\\pdfendlink}", num, text.c_str()),
-            text);
+        return protect(str::strf("{\\leavevmode\\pdfstartlink goto num %d\n%s\\pdfendlink}",
+                                 num, text.c_str()),
+                       text);
     }
     case Format::pch: {
         std::string t = target;
