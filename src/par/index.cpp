@@ -14,7 +14,8 @@ using kiv::Format;
 
 namespace {
 
-// makeindex quoting: '"' before "!", "@", "|", and a second '"' before '"`' and '"\''.
+// makeindex quoting: '"' before "!", "@", "|", and a second '"' before '"`' and '"\''. An
+// escaped "!/" gets its quote too; the paragraph writer makes it "!" later.
 std::string tex_index_key(std::string_view key) {
     std::string out;
     out.reserve(key.size() + 8);
@@ -25,7 +26,6 @@ std::string tex_index_key(std::string_view key) {
             out += '"';
         out += c;
     }
-    str::replace_all(out, "!/", "!");
     return out;
 }
 

@@ -72,7 +72,6 @@ void tilde_marks_back(std::string& s) {
 
 // An address inside a double-quoted attribute.
 std::string href(std::string address) {
-    chr::bang_unescape(address);
     tilde_marks_back(address);
     str::replace_all(address, "\"", "%22");
     return address;
@@ -149,8 +148,11 @@ std::string see_form(const std::string& text, const std::string& target) {
 
 // (!link): `shown` is what stands for the target in html and the WinHelp formats (the text,
 // or an image for (!ilink)).
-Result link_form(const std::string& text, std::string target, const std::string& shown) {
+// Text that goes into the line directly keeps its "!/" escapes for the paragraph writer; the
+// target is looked up (and written in protected texts) as label names are stored.
+Result link_form(const std::string& text, const std::string& written, const std::string& shown) {
     const Format f = kiv::fmt();
+    std::string target = written;
     chr::bang_unescape(target);
     chr::tilde_marks(target);
     switch (f) {
@@ -212,7 +214,7 @@ Result link_form(const std::string& text, std::string target, const std::string&
                                  toc::node_help_id(toc::node_label_number(l.node_index)).c_str(),
                                  text.c_str()),
                        text);
-    default: return direct(see_form(text, target));
+    default: return direct(see_form(text, written));
     }
 }
 
@@ -259,8 +261,7 @@ Result do_link(Params& p) {
 Result do_url(Params& p) {
     trim(p[0]);
     std::string address = p[1].empty() ? p[0] : p[1];
-    std::string text = p[0];
-    chr::bang_unescape(text);
+    const std::string& text = p[0];
     if (kiv::switches.no_urls) return direct(text);
     std::string shown = text;
     chr::tilde_marks(shown);
@@ -348,7 +349,7 @@ Result do_ilink(Params& p) {
             undefined(target);
             return direct(text);
         }
-        return direct(see_form(text, target));
+        return direct(see_form(text, p[2]));
     }
     }
 }
@@ -503,9 +504,7 @@ void run_handler(std::string& line, const Handler& h, bool preprocess) {
         const size_t length = parse_state.whole.size();
         prepare(p, h.recoded, h.preprocessed, preprocess);
         Result r = h.build(p);
-        std::string fallback = p[h.text_param];
-        chr::bang_unescape(fallback);
-        from = pos + put(line, pos, length, r, fallback, h.message);
+        from = pos + put(line, pos, length, r, p[h.text_param], h.message);
     }
 }
 
@@ -584,9 +583,7 @@ void run_index(std::string& line, std::string_view name, bool preprocess) {
             else if (out.empty()) r.mode = Mode::remove;
             else r = protect(out, text);
         }
-        std::string fallback = text;
-        chr::bang_unescape(fallback);
-        from = pos + put(line, pos, length, r, fallback, message);
+        from = pos + put(line, pos, length, r, text, message);
     }
 }
 

@@ -193,6 +193,10 @@ TEST_F(Placeholders, LinksPerFormatFamily) {
             {Format::stg, "(!ilink [dog.img] [a dog] [Intro])", "@{\"a dog\" link \"Intro\"}"},
             {Format::tex, "(!plink [x] [lab]) y", "x (see page \\pageref{lab}) y"},
             {Format::asc, "(!plink [x] [lab])", "x"},
+            // Protected texts lose their "!/" escapes here; text that goes in directly keeps
+            // them for the paragraph writer, so "(!/B)" cannot become a style on the way.
+            {Format::asc, "(!nolink [a!/b])", "a!b"},
+            {Format::asc, "(!link [x(!/B)] [Intro])", "x(!/B) (see \"Intro\")"},
             {Format::stg, "(!nolink [Intro])", "@{\"Intro\" ignore}"},
             {Format::asc, "(!nolink [Intro])", "Intro"},
         },
@@ -282,8 +286,9 @@ TEST_F(Placeholders, IndexEntriesPerFormat) {
     kiv::switches.use_mirrored_indices = true;
     check_cases(
         {
+            // "!/" is left for the paragraph writer, which makes it "!".
             {Format::tex, "(!idx [Apple]) (!index [50!/])",
-             "Apple\\index{Apple} \\index{50\"!}"},
+             "Apple\\index{Apple} \\index{50\"!/}"},
             {Format::tex, "(!idx [t] [a] [b])", "t\\index{a!b}\\index{b!a}"},
             {Format::pdf, "(!idx [t] [a] [b] [c])", "t\\index{a!b!c}"},
             {Format::rtf, "(!idx [t] [a] [b])", "{\\xe\\v a\\:b}{\\xe\\v b\\:a}t"},
