@@ -7,6 +7,7 @@
 #include "kiv/switches.h"
 #include "kiv/words.h"
 #include "msg/msg.h"
+#include "par/par.h"
 #include "str/str.h"
 
 namespace kiv {
@@ -24,7 +25,7 @@ bool is_command_word(std::string_view w) {
 
 void finish_line() {
     clear_words();
-    plug::par_reset();
+    par::par_reset();
     plug::reset_references();
 }
 

@@ -8,6 +8,7 @@
 #include "kiv/plug.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
+#include "par/par.h"
 #include "str/str.h"
 #include "toc/toc.h"
 
@@ -47,7 +48,7 @@ Unit plain_unit(std::string_view t, size_t i) {
                 const char code = t[i + 2];
                 return {4, code == 5 ? 2 : code == 6 ? 1 : 0};  // " (" and ")" of footnotes
             }
-            if (t[i + 1] == kTextMarker) return {4, plug::par_marker_width(t[i + 2])};
+            if (t[i + 1] == kTextMarker) return {4, par::par_marker_width(t[i + 2])};
         }
         size_t close = t.find(kEsc, i + 1);
         if (close == std::string_view::npos) return {1, 0};

@@ -14,6 +14,7 @@
 #include "kiv/state.h"
 #include "kiv/words.h"
 #include "msg/msg.h"
+#include "par/par.h"
 #include "str/str.h"
 #include "sty/sty.h"
 
@@ -119,7 +120,7 @@ std::string comment_end(Format f) {
 // The source form of a word for the underfull warning: style markers removed, placeholder
 // markers replaced by their visible texts, tilde codes back to "~" and "!~".
 std::string source_form(std::string word) {
-    plug::par_visible(word);
+    par::par_visible(word);
     std::string out;
     out.reserve(word.size());
     for (size_t i = 0; i < word.size(); ++i) {
@@ -212,8 +213,8 @@ struct Writer {
         // Protected spaces have done their work once the line is filled and justified.
         str::string_replace_char(s, kProtectedSpace, ' ');
 
-        plug::par_expand(s);
-        plug::par_expand_prefix(s);
+        par::par_expand(s);
+        par::par_expand_prefix(s);
         if (f == Format::nroff) protect_nroff_line_starts(s);
         plug::sty_convert(s);
         plug::tilde_forms(s);
@@ -245,7 +246,7 @@ struct Writer {
     void convert_for_format(std::string& s) {
         switch (f) {
         case Format::tex:
-            plug::hyphenate_tex_line(s);
+            par::apply_hyphen_patterns(s);
             str::string_replace_char(s, kProtectedSpace, ' ');
             if (str::starts_with(s, "\\\\[")) s.replace(2, 1, "{\\symbol{91}}");
             plug::auto_references(s);
@@ -290,7 +291,7 @@ struct Writer {
         } else {
             env::env_indent_string(s);
         }
-        if (is_marker_prefix(f) && !s.empty()) plug::par_protect_prefix(s, s.size());
+        if (is_marker_prefix(f) && !s.empty()) par::par_protect_prefix(s, s.size());
         set_line(std::move(s));
     }
 
@@ -354,7 +355,7 @@ struct Writer {
             }
             if (hyphenates(f)) {
                 if (!patterns_applied) {
-                    plug::hyphenate_word(word);
+                    par::apply_hyphen_patterns(word);
                     patterns_applied = true;
                 }
                 const std::string whole = word;
@@ -455,7 +456,7 @@ void end_paragraph(bool reset) {
         case Format::ps: out_text("("); break;
         default: break;
         }
-        if (is_marker_prefix(f) && !start.empty()) plug::par_protect_prefix(start, start.size());
+        if (is_marker_prefix(f) && !start.empty()) par::par_protect_prefix(start, start.size());
         if (f == Format::rtf && depth == 0) {
             out_line("\\plain");
             out_text("\\s1\\qj\\f0\\fs22 ");
@@ -514,10 +515,10 @@ void end_paragraph(bool reset) {
     }
 
     if (reset) {
-        plug::par_reset();
+        par::par_reset();
         plug::reset_references();
     }
-    plug::par_reset_prefix();
+    par::par_reset_prefix();
 }
 
 std::vector<std::string> hyphen_parts(std::string_view word) {

@@ -14,6 +14,7 @@
 #include "kiv/textchain.h"
 #include "kiv/words.h"
 #include "msg/msg.h"
+#include "par/par.h"
 #include "str/str.h"
 #include "toc/pass1_hooks.h"
 #include "toc/toc.h"
@@ -39,8 +40,8 @@ std::string_view arg1() {
 
 // Commands of the preamble recognised by the start of the line, so "!setting" counts as "!set".
 const Command kPrefixCommands[] = {
-    {"!define", [] { pass1_hooks::add_definition(); }},
-    {"!macro", [] { pass1_hooks::add_macro(); }},
+    {"!define", par::add_definition},
+    {"!macro", par::add_macro},
     {"!set", [] { set_symbol(parameters()); }},
     {"!unset", [] { unset_symbol(parameters()); }},
 };
@@ -118,7 +119,7 @@ bool html_only() { return fmt() == Format::html; }
 
 const Command kPreambleCommands[] = {
     {"!begin_document", [] { run.document_body = true; }},
-    {"!hyphen", [] { pass1_hooks::add_hyphen_pattern(); }},
+    {"!hyphen", par::add_hyphen_pattern},
 };
 
 const Command kDocumentCommands[] = {

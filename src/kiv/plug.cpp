@@ -3,7 +3,6 @@
 #include "kiv/plug.h"
 
 #include "kiv/project_file.h"
-#include "par/par.h"
 
 #include "chr/chr.h"
 #include "cli/console.h"
@@ -23,21 +22,11 @@ void sty_line_end_closers(std::string& line) { sty::sty_line_end_closers(line); 
 void sty_line_start_openers() { sty::sty_line_start_openers(); }
 void sty_check_verb_paragraph() { sty::sty_check_verb_paragraph(); }
 
-int par_marker_width(char index) { return par::par_marker_width(index); }
-void par_protect_prefix(std::string& line, size_t length) { par::par_protect_prefix(line, length); }
-void par_expand(std::string& line) { par::par_expand(line); }
-void par_expand_prefix(std::string& line) { par::par_expand_prefix(line); }
-void par_visible(std::string& text) { par::par_visible(text); }
-void par_reset() { par::par_reset(); }
-void par_reset_prefix() { par::par_reset_prefix(); }
-
 void auto_references(std::string&) {}
 void reset_references() {}
 
 void tilde_forms(std::string& line) { chr::tilde_marker_forms(line); }
 void rtf_char_conversions(std::string&) {}
-void hyphenate_word(std::string&) {}
-void hyphenate_tex_line(std::string&) {}
 
 bool in_popup_node() { return toc::in_popup_node(); }
 

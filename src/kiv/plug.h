@@ -19,16 +19,6 @@ void sty_line_end_closers(std::string& line);
 void sty_line_start_openers();
 void sty_check_verb_paragraph();
 
-// Placeholders: the text table (ESC 0x03) and the prefix table (ESC 0x04).
-int par_marker_width(char index);
-// Protects the first `length` bytes of the line as a prefix-table entry.
-void par_protect_prefix(std::string& line, size_t length);
-void par_expand(std::string& line);
-void par_expand_prefix(std::string& line);
-void par_visible(std::string& text);
-void par_reset();
-void par_reset_prefix();
-
 // Automatic references and the reference table of the paragraph being built.
 void auto_references(std::string& line);
 void reset_references();
@@ -36,10 +26,6 @@ void reset_references();
 // Characters.
 void tilde_forms(std::string& line);
 void rtf_char_conversions(std::string& line);
-// Marks the hyphenation points of the patterns (!hyphen) in a word of a plain format.
-void hyphenate_word(std::string& word);
-// The same for a whole LaTeX line ("\-" forms).
-void hyphenate_tex_line(std::string& line);
 
 // Nodes: inside a popup node (stg, amg).
 bool in_popup_node();

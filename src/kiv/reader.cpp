@@ -16,9 +16,11 @@
 #include "kiv/output.h"
 #include "kiv/paragraph.h"
 #include "kiv/pass1.h"
+#include "kiv/settings.h"
 #include "kiv/textchain.h"
 #include "kiv/words.h"
 #include "msg/msg.h"
+#include "par/par.h"
 #include "str/str.h"
 
 namespace kiv {
@@ -29,8 +31,8 @@ ReaderState reader_state;
 // The reader calls these where the macro and quote modules plug in. Until they land, names
 // and lines stay unchanged. The block hooks live in verbatim.cpp.
 
-void expand_include_name_hook(std::string&) {}
-void expand_definitions_hook(std::string&) {}
+void expand_include_name_hook(std::string& name) { par::expand_macros(name); }
+void expand_definitions_hook(std::string& line) { par::expand_definitions(line); }
 void quote_reset_hook() { chr::reset_quote_state(); }
 void quote_balance_check_hook() { chr::quote_balance_check(); }
 
@@ -130,7 +132,13 @@ void pass1_pipeline(std::string& line) {
     if (!line.empty() && !ps.ignoring) block_markers_hook(line, Pass::pass1);
     if (line.empty() || ps.ignoring || ps.block_mode != BlockMode::none) return;
     str::trim(line);
-    if (!line.empty() && line[0] == '!' && (line.size() < 2 || line[1] != '/')) pass1_line(line);
+    if (!line.empty() && line[0] == '!' && (line.size() < 2 || line[1] != '/')) {
+        pass1_line(line);
+    } else if (!settings.index_used && (str::contains(line, "(!idx") || str::contains(line, "(!index"))) {
+        // An index placeholder in running text asks for the index as !index does: the LaTeX
+        // preamble, written before pass 2 meets the text, must load the index package.
+        settings.index_used = true;
+    }
 }
 
 void pass2_pipeline(std::string& line) {

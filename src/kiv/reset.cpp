@@ -34,6 +34,7 @@ void reset_all() {
     reset_lang();                // document language, words, dates
     sty::sty_reset();            // open styles
     par::reset_protected();      // protected placeholder texts
+    par::reset_macros();         // macros, definitions, hyphenation patterns
     chr::reset_recode_state();   // TeX verbatim state of the recoding
     chr::reset_quote_state();    // both quote pairs open
     reset_reader();              // file stack, conditional stack, pass states

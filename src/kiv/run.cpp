@@ -48,6 +48,7 @@ void reset_for_run() {
     reset_output();
     sty::sty_reset();
     par::reset_protected();
+    par::reset_macros();
     chr::reset_recode_state();
     toc::reset_nodes();
     written_files = WrittenFiles{};
@@ -241,9 +242,9 @@ void information_block(bool collect) {
     msg_log_printf("Subnodes:       %d", st.subnodes);
     msg_log_printf("Subsubnodes:    %d", st.subsubnodes);
     msg_log_printf("Subsubsubnodes: %d", st.subsubsubnodes);
-    msg_log_printf("Macros:         %d", 0);
-    msg_log_printf("Defines:        %d", 0);
-    msg_log_printf("Hyphens:        %d", 0);
+    msg_log_printf("Macros:         %d", static_cast<int>(par::macro_state.macros.size()));
+    msg_log_printf("Defines:        %d", static_cast<int>(par::macro_state.definitions.size()));
+    msg_log_printf("Hyphens:        %d", static_cast<int>(par::macro_state.hyphens.size()));
     msg_log_line("");
     msg_log_printf("started:  %s", run.start_time.c_str());
     msg_log_printf("finished: %s", run.finish_time.c_str());

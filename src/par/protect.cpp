@@ -45,27 +45,41 @@ ProtectedEntry* entry_for(ProtectTable& t, char index) {
     return &t.entries[static_cast<size_t>(i)];
 }
 
+// Appends `text` to `out` with the markers of the table replaced. A finished text may hold
+// markers of entries made before it (a list label holding a link): they are replaced too.
+// An entry is marked used before its text is inserted, so no text can take itself in again;
+// visible texts only hold markers of older entries, and the depth is bounded besides.
+void expand_into(ProtectTable& t, char code, std::string_view text, std::string& out,
+                 bool visible, int depth = 0) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == kEsc && i + 3 < text.size() && text[i + 1] == code && text[i + 3] == kEsc) {
+            ProtectedEntry* e = entry_for(t, text[i + 2]);
+            if (e && !e->used) {
+                if (!visible) {
+                    e->used = true;
+                    ++t.used_count;
+                }
+                // A copy: the entry may not outlive the table it is in.
+                const std::string inner = visible ? e->visible : e->finished;
+                if (depth < 8 && inner.find(kEsc) != std::string::npos)
+                    expand_into(t, code, inner, out, visible, depth + 1);
+                else
+                    out += inner;
+                i += 3;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+}
+
 // Replaces the markers of one table in one sweep. Each entry is expanded once; a table whose
 // entries are all used is emptied.
 void expand(ProtectTable& t, char code, std::string& line, bool visible) {
     if (t.entries.empty() || line.find(kEsc) == std::string::npos) return;
     std::string out;
     out.reserve(line.size() + 32);
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == kEsc && i + 3 < line.size() && line[i + 1] == code && line[i + 3] == kEsc) {
-            ProtectedEntry* e = entry_for(t, line[i + 2]);
-            if (e && !e->used) {
-                out += visible ? e->visible : e->finished;
-                if (!visible) {
-                    e->used = true;
-                    ++t.used_count;
-                }
-                i += 3;
-                continue;
-            }
-        }
-        out += line[i];
-    }
+    expand_into(t, code, line, out, visible);
     line.swap(out);
     if (t.used_count > 0 && t.used_count >= live_entries(t)) reset_table(t);
 }
@@ -102,8 +116,13 @@ void par_expand_prefix(std::string& line) { expand(protect_state.prefix, kPrefix
 void par_visible(std::string& line) { expand(protect_state.text, kTextCode, line, true); }
 
 int par_marker_width(char index) {
-    ProtectedEntry* e = entry_for(protect_state.text, index);
-    return e ? static_cast<int>(e->visible.size()) : 0;
+    ProtectTable& t = protect_state.text;
+    ProtectedEntry* e = entry_for(t, index);
+    if (!e) return 0;
+    if (e->visible.find(kEsc) == std::string::npos) return static_cast<int>(e->visible.size());
+    std::string shown;
+    expand_into(t, kTextCode, e->visible, shown, true);
+    return static_cast<int>(shown.size());
 }
 
 void par_reset() { reset_table(protect_state.text); }

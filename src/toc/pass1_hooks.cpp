@@ -12,9 +12,6 @@
 
 namespace kiv::pass1_hooks {
 
-void add_macro() {}
-void add_definition() {}
-void add_hyphen_pattern() {}
 void docinfo(std::string_view argument) { tp::docinfo_command(argument); }
 // Pass 1 reads the input set and the universal set too, so that node titles, labels and the
 // other texts it collects are converted like the text of pass 2. Unknown names are reported

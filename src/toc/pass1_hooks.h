@@ -47,11 +47,6 @@ void set_page_backimage(std::string_view text);
 
 namespace kiv::pass1_hooks {
 
-// Macro, definition and hyphenation tables; each reads the current word list.
-void add_macro();
-void add_definition();
-void add_hyphen_pattern();
-
 // !docinfo with the rest of its line.
 void docinfo(std::string_view argument);
 

@@ -1,0 +1,118 @@
+// The output of the inline index placeholders (!idx) and (!index) per format. The text forms
+// go into the line; ST-Guide, AmigaGuide, Texinfo and HTML Help get lines of their own,
+// written at once in the document body.
+#include "kiv/format.h"
+#include "kiv/output.h"
+#include "kiv/settings.h"
+#include "kiv/state.h"
+#include "par/par.h"
+#include "str/str.h"
+
+namespace par {
+
+using kiv::Format;
+
+namespace {
+
+// makeindex quoting: '"' before "!", "@", "|", and a second '"' before '"`' and '"\''. An
+// escaped "!/" gets its quote too; the paragraph writer makes it "!" later.
+std::string tex_index_key(std::string_view key) {
+    std::string out;
+    out.reserve(key.size() + 8);
+    for (size_t i = 0; i < key.size(); ++i) {
+        const char c = key[i];
+        if (c == '!' || c == '@' || c == '|') out += '"';
+        if (c == '"' && i + 1 < key.size() && (key[i + 1] == '`' || key[i + 1] == '\''))
+            out += '"';
+        out += c;
+    }
+    return out;
+}
+
+// Index keywords of WinHelp: the RTF forms of a few punctuation characters become plain.
+std::string winhelp_keyword(std::string key) {
+    str::replace_all(key, "\\'85", "...");
+    str::replace_all(key, "\\'97", "-");
+    str::replace_all(key, "\\'96", "-");
+    str::replace_all(key, "\\'84", "\"");
+    str::replace_all(key, "\\'93", "\"");
+    str::replace_all(key, "\\'94", "\"");
+    return key;
+}
+
+std::string guide_key(std::string key) {
+    str::replace_all(key, "\"", "\\\"");
+    return key;
+}
+
+// The keys joined by `sep` after `prepare`.
+template <typename F>
+std::string joined(const std::vector<std::string>& keys, std::string_view sep, F prepare) {
+    std::string out;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0) out += sep;
+        out += prepare(keys[i]);
+    }
+    return out;
+}
+
+std::string same(std::string_view s) { return std::string(s); }
+
+// The entries one placeholder makes: the keys, and with two keys and mirrored indices the
+// swapped pair too.
+std::vector<std::vector<std::string>> entries(const std::vector<std::string>& keys,
+                                              bool mirror_allowed) {
+    std::vector<std::vector<std::string>> e{keys};
+    if (mirror_allowed && keys.size() == 2 && kiv::switches.use_mirrored_indices)
+        e.push_back({keys[1], keys[0]});
+    return e;
+}
+
+bool lines_now() { return kiv::run.pass == kiv::Pass::pass2 && kiv::run.document_body; }
+
+}  // namespace
+
+std::string par_index_output(std::string_view text, const std::vector<std::string>& keys,
+                             bool shown, bool& direct) {
+    direct = true;
+    kiv::settings.index_used = true;
+    std::vector<std::string> k(keys.begin(), keys.begin() + std::min<size_t>(keys.size(), 3));
+    const std::string t(shown ? text : std::string_view());
+    std::string out;
+    switch (kiv::fmt()) {
+    case Format::tex: case Format::pdf:
+        out = t;
+        for (const auto& e : entries(k, shown))
+            out += "\\index{" + joined(e, "!", tex_index_key) + "}";
+        return out;
+    case Format::rtf:
+        for (const auto& e : entries(k, shown)) out += "{\\xe\\v " + joined(e, "\\:", same) + "}";
+        return out + t;
+    case Format::win: case Format::wh4: case Format::aqv:
+        direct = false;
+        for (const auto& e : entries(k, shown))
+            out += "{K{\\footnote K " + joined(e, ", ", winhelp_keyword) + "}}";
+        return out + t;
+    case Format::stg: case Format::amg:
+        if (lines_now())
+            for (const auto& e : entries(k, shown))
+                kiv::out_line("@index \"" + joined(e, ", ", guide_key) + "\"");
+        return t;
+    case Format::info:
+        if (lines_now())
+            for (const auto& e : entries(k, shown))
+                kiv::out_line("@cindex " + joined(e, ", ", same));
+        return t;
+    case Format::hh:
+        if (lines_now()) {
+            kiv::out_line("<OBJECT type=\"application/x-oleobject\" "
+                          "classid=\"clsid:1e2a7bd0-dab9-11d0-b93a-00c04fc99f9e\">");
+            kiv::out_line("\t<param name=\"Keyword\" value=\"" + joined(k, ", ", same) + "\">");
+            kiv::out_line("</OBJECT>");
+        }
+        return t;
+    default: return t;
+    }
+}
+
+}  // namespace par
