@@ -2,6 +2,7 @@
 // go into the line; ST-Guide, AmigaGuide, Texinfo and HTML Help get lines of their own,
 // written at once in the document body.
 #include "kiv/format.h"
+#include "kiv/index.h"
 #include "kiv/output.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
@@ -78,6 +79,10 @@ std::string par_index_output(std::string_view text, const std::vector<std::strin
     kiv::settings.index_used = true;
     std::vector<std::string> k(keys.begin(), keys.begin() + std::min<size_t>(keys.size(), 3));
     const std::string t(shown ? text : std::string_view());
+    // The converter's own index (asc, info) collects the entries of pass 2.
+    if (kiv::run.pass == kiv::Pass::pass2)
+        for (const auto& e : entries(k, shown))
+            kiv::index_add_entry(e[0], e.size() > 1 ? e[1] : "", e.size() > 2 ? e[2] : "");
     std::string out;
     switch (kiv::fmt()) {
     case Format::tex: case Format::pdf:
