@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kiv/plug.h"
+#include "kiv/run.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "str/str.h"
@@ -20,8 +21,9 @@ namespace {
 
 void write_bytes(std::string_view text) {
     if (options.test || text.empty()) return;
+    if (run.output_open && !run.out) return;  // the output file is already finished
     std::FILE* fp = run.out ? run.out : stdout;
-    std::fwrite(text.data(), 1, text.size(), fp);
+    if (std::fwrite(text.data(), 1, text.size(), fp) != text.size()) note_write_failure(fp);
 }
 
 bool man_paging() { return fmt() == Format::man && settings.man_lpp > 0; }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "kiv/state.h"
@@ -56,6 +57,8 @@ struct ReaderState {
     // matching !endif, which closes them without touching the recorded levels.
     int refused_conditionals = 0;
     PassState passes[3];  // indexed by Pass
+    // Include failures already reported: including file, line and name.
+    std::unordered_set<std::string> reported;
 };
 extern ReaderState reader_state;
 
