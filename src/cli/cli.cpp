@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,7 @@
 #include "kiv/reset.h"
 #include "kiv/run.h"
 #include "kiv/state.h"
+#include "msg/msg.h"
 #include "str/str.h"
 
 namespace cli {
@@ -98,6 +100,7 @@ constexpr size_t kOptionFileLines = 256;
 struct CliState {
     std::string program_name = "kiv";
     bool english = true;
+    bool option_file_error = false;  // an option file was not a regular file: exit status 1
 };
 CliState cli_state;
 
@@ -301,7 +304,16 @@ bool single_option(const std::string& a, const std::string* p, bool from_file, b
 
 bool process_option_file(const std::string& name) {
     file::TextReader reader;
-    if (!reader.open(name)) return false;
+    if (!reader.open(name)) {
+        // A missing file stops the parsing silently; a folder, device or FIFO is a mistake
+        // worth saying (reading /dev/zero would never end).
+        if (errno != ENOENT) {
+            msg::msg_error("couldn't read option file <%s>: %s", name.c_str(),
+                           reader.error_text().c_str());
+            cli_state.option_file_error = true;
+        }
+        return false;
+    }
     std::vector<std::string> lines;
     std::string line;
     while (lines.size() < kOptionFileLines && reader.getline(line, kOptionLineLimit)) {
@@ -376,7 +388,7 @@ int kiv_main(int argc, char** argv) {
 
     if (options.hold) wait_for_enter();
     std::fflush(stdout);
-    return error ? 1 : 0;
+    return error || cli_state.option_file_error ? 1 : 0;
 }
 
 }  // namespace cli

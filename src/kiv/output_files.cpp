@@ -200,7 +200,8 @@ void finish_output_files() {
     for (WrittenFile& w : run.files.written)
         if (w.fp != run.log.fp) finish(w);
     run.out = nullptr;  // write_bytes drops what still comes for a finished output file
-    if (output_to_stdout() && !options.test) {
+    if (output_to_stdout() && !options.test && !run.files.stdout_checked) {
+        run.files.stdout_checked = true;
         int err = run.files.stdout_errno;
         bool bad = std::ferror(stdout) != 0;
         if (std::fflush(stdout) != 0) {
