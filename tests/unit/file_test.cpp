@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -44,7 +45,9 @@ TEST(FilePath, BackslashesBecomeSlashes) {
 }
 
 std::vector<std::string> read_all(const std::string& content, size_t limit) {
-    std::string name = testing::TempDir() + "kiv_file_test.txt";
+    // Tests run in parallel processes: each needs a file of its own.
+    std::string name = testing::TempDir() + "kiv_file_test_" + std::to_string(::getpid()) + "_" +
+                       testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
     std::FILE* fp = std::fopen(name.c_str(), "wb");
     std::fwrite(content.data(), 1, content.size(), fp);
     std::fclose(fp);
@@ -95,7 +98,7 @@ TEST(FileReader, CarriageReturnLineEnds) {
 
 // Devices and FIFOs are not read: /dev/zero would never end, a FIFO would block in open.
 TEST(FileReader, OnlyRegularFilesAreRead) {
-    std::string fifo = testing::TempDir() + "kiv_file_test.fifo";
+    std::string fifo = testing::TempDir() + "kiv_file_test_" + std::to_string(::getpid()) + ".fifo";
     std::remove(fifo.c_str());
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& name : {std::string("/dev/zero"), fifo}) {
