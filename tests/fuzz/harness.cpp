@@ -56,6 +56,11 @@ void enter_scratch() {
     fs::remove_all(scratch);
     fs::create_directories(scratch);
     fs::current_path(scratch);
+    std::atexit([] {
+        std::error_code ec;
+        fs::current_path(fs::temp_directory_path(), ec);
+        fs::remove_all(scratch, ec);
+    });
     ::setenv("HOME", scratch.c_str(), 1);
     ::setenv("KIVINPUTPATH", scratch.c_str(), 1);
     ::unsetenv("KIVPATH");
