@@ -101,6 +101,9 @@ struct CliState {
     std::string program_name = "kiv";
     bool english = true;
     bool option_file_error = false;  // an option file was not a regular file: exit status 1
+    // 0 or more: the program ends now with this status (--help, --version, --ident, an
+    // unknown option). kiv_main returns it instead of exiting, so an in-process caller lives on.
+    int stop_status = -1;
 };
 CliState cli_state;
 
@@ -235,12 +238,11 @@ void print_ident() {
     for (const auto& t : kTables) print_line(str::strf("%-12s%s", t[0], t[1]));
 }
 
-[[noreturn]] void unknown_option(std::string_view arg) {
+void unknown_option(std::string_view arg) {
     print_line(str::strf("%s: %s %.*s", cli_state.program_name.c_str(),
                          tr("unknown option!", "Unbekannte Option!"), static_cast<int>(arg.size()),
                          arg.data()));
-    std::fflush(stdout);
-    std::exit(1);
+    cli_state.stop_status = 1;
 }
 
 bool process_option_file(const std::string& name);
@@ -268,20 +270,12 @@ bool single_option(const std::string& a, const std::string* p, bool from_file, b
     }
     if (matched) return true;
 
-    if (a == "--help") {
-        print_help();
-        std::fflush(stdout);
-        std::exit(0);
-    }
-    if (a == "--version") {
-        print_version();
-        std::fflush(stdout);
-        std::exit(0);
-    }
-    if (a == "--ident") {
-        print_ident();
-        std::fflush(stdout);
-        std::exit(0);
+    if (a == "--help" || a == "--version" || a == "--ident") {
+        if (a == "--help") print_help();
+        if (a == "--version") print_version();
+        if (a == "--ident") print_ident();
+        cli_state.stop_status = 0;
+        return false;
     }
     if (!a.empty() && a[0] == '-') {
         if (a == "-@" && !from_file) {
@@ -296,6 +290,7 @@ bool single_option(const std::string& a, const std::string* p, bool from_file, b
             return true;
         }
         unknown_option(a);
+        return false;
     }
     options.source_name = a;
     str::cut(options.source_name, kFileNameLimit);
@@ -328,6 +323,7 @@ bool process_option_file(const std::string& name) {
         const std::string* p = i + 1 < lines.size() ? &lines[i + 1] : nullptr;
         bool consumed = false;
         single_option(lines[i], p, true, consumed);
+        if (cli_state.stop_status >= 0) break;
         if (consumed) ++i;
     }
     return true;
@@ -367,7 +363,11 @@ int kiv_main(int argc, char** argv) {
         bool consumed = false;
         bool ok = single_option(args[i], p, false, consumed);
         if (consumed) ++i;
-        if (!ok) break;
+        if (!ok || cli_state.stop_status >= 0) break;
+    }
+    if (cli_state.stop_status >= 0) {
+        std::fflush(stdout);
+        return cli_state.stop_status;
     }
 
     if (options.argv_dump) {

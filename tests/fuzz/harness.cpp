@@ -64,6 +64,8 @@ void enter_scratch() {
     ::setenv("HOME", scratch.c_str(), 1);
     ::setenv("KIVINPUTPATH", scratch.c_str(), 1);
     ::unsetenv("KIVPATH");
+    // --hold in an option file waits for a line of standard input.
+    if (!std::freopen("/dev/null", "r", stdin)) std::abort();
 }
 
 void write_file(const std::string& name, std::string_view bytes) {
@@ -71,8 +73,12 @@ void write_file(const std::string& name, std::string_view bytes) {
                                                            static_cast<std::streamsize>(bytes.size()));
 }
 
-void convert(std::uint8_t format_byte, std::uint8_t option_byte) {
-    std::vector<std::string> args = {"kiv", "-q", kFormats[format_byte % std::size(kFormats)]};
+void convert(std::uint8_t format_byte, std::uint8_t option_byte,
+             const std::vector<std::string>& first) {
+    std::vector<std::string> args = {"kiv"};
+    args.insert(args.end(), first.begin(), first.end());
+    args.push_back("-q");
+    args.push_back(kFormats[format_byte % std::size(kFormats)]);
     for (size_t bit = 0; bit < std::size(kOptions); ++bit)
         if (option_byte & (1u << bit)) args.push_back(kOptions[bit]);
     args.push_back("-o");

@@ -21,6 +21,9 @@ void write_file(const std::string& name, std::string_view bytes);
 // Converts doc.ki in the format and with the options the selector bytes choose, then checks
 // that the run closed every file, left no temporary file and reset its state; aborts (a
 // crash for the fuzzer) when it did not. Empties the scratch folder afterwards.
-void convert(std::uint8_t format_byte, std::uint8_t option_byte);
+// `first` are arguments put before the chosen ones (an option file); the output name and the
+// source come last, so they win over anything an option file sets.
+void convert(std::uint8_t format_byte, std::uint8_t option_byte,
+             const std::vector<std::string>& first = {});
 
 }  // namespace fuzz

@@ -1,5 +1,6 @@
 // Runs in the same process one after another, as a library caller or the fuzz harness does:
-// whatever way a run ends, it leaves no descriptor open and no temporary file behind.
+// whatever way a run ends, it returns, and leaves no descriptor open and no temporary file
+// behind.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -71,6 +72,9 @@ TEST_F(RunFiles, EveryEndClosesAndCommitsItsFiles) {
         {{"-q", "--asc", "-o", "part.ki", "doc.ki"}, 1},  // the output is an include
         {{"-q", "--asc", "-o", "doc.ki", "doc.ki"}, 1},
         {{"-q", "--kiv", "-o", "out.kiv", "doc.ki"}, 0},
+        // Options that end the program return from kiv_main instead of exiting.
+        {{"--bogus", "doc.ki"}, 1},
+        {{"--version", "doc.ki"}, 0},
     };
     const size_t before = open_descriptors();
     for (const Case& c : cases) {
