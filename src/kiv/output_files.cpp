@@ -121,8 +121,9 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
         if (ec || w.target.empty()) w.target = name;
         std::filesystem::path t(w.target);
         std::string folder = t.parent_path().string();
+        // The name is cut so that the temporary name fits where the final one does.
         std::string temp = (folder.empty() ? std::string() : folder + "/") + "." +
-                           t.filename().string() + ".kiv-XXXXXX";
+                           t.filename().string().substr(0, 200) + ".kiv-XXXXXX";
         int fd = ::mkstemp(temp.data());
         if (fd >= 0) {
             ::fchmod(fd, new_file_mode(w.target));
