@@ -1,9 +1,11 @@
 #include "cfg/cfg.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <string_view>
 
 #include "file/file.h"
+#include "msg/msg.h"
 
 namespace cfg {
 
@@ -43,8 +45,16 @@ std::string in_folder(std::string folder, const std::string& name) {
     return folder + "/" + name;
 }
 
+// A candidate that exists but is no regular file (a device, a FIFO, a link to one) is
+// reported and passed over: reading it could block or never end.
 bool try_candidate(const std::string& path) {
-    if (!file::readable_file(path)) return false;
+    file::TextReader in;
+    if (!in.open(path)) {
+        if (errno != ENOENT)
+            msg::msg_error("couldn't read configuration file <%s>: %s", path.c_str(),
+                           in.error_text().c_str());
+        return false;
+    }
     cfg_state.full_path = path;
     file::PathParts p = file::fsplit(path);
     cfg_state.directory = p.drive + p.directory;

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,7 @@
 #include "kiv/reset.h"
 #include "kiv/run.h"
 #include "kiv/state.h"
+#include "msg/msg.h"
 #include "str/str.h"
 
 namespace cli {
@@ -99,6 +101,10 @@ constexpr size_t kOptionFileLines = 256;
 struct CliState {
     std::string program_name = "kiv";
     bool english = true;
+    bool option_file_error = false;  // an option file was not a regular file: exit status 1
+    // 0 or more: the program ends now with this status (--help, --version, --ident, an
+    // unknown option). kiv_main returns it instead of exiting, so an in-process caller lives on.
+    int stop_status = -1;
 };
 CliState cli_state;
 
@@ -234,12 +240,11 @@ void print_ident() {
     for (const auto& t : kTables) print_line(str::strf("%-12s%s", t[0], t[1]));
 }
 
-[[noreturn]] void unknown_option(std::string_view arg) {
+void unknown_option(std::string_view arg) {
     print_line(str::strf("%s: %s %.*s", cli_state.program_name.c_str(),
                          tr("unknown option!", "Unbekannte Option!"), static_cast<int>(arg.size()),
                          arg.data()));
-    std::fflush(stdout);
-    std::exit(1);
+    cli_state.stop_status = 1;
 }
 
 bool process_option_file(const std::string& name);
@@ -267,20 +272,12 @@ bool single_option(const std::string& a, const std::string* p, bool from_file, b
     }
     if (matched) return true;
 
-    if (a == "--help") {
-        print_help();
-        std::fflush(stdout);
-        std::exit(0);
-    }
-    if (a == "--version") {
-        print_version();
-        std::fflush(stdout);
-        std::exit(0);
-    }
-    if (a == "--ident") {
-        print_ident();
-        std::fflush(stdout);
-        std::exit(0);
+    if (a == "--help" || a == "--version" || a == "--ident") {
+        if (a == "--help") print_help();
+        if (a == "--version") print_version();
+        if (a == "--ident") print_ident();
+        cli_state.stop_status = 0;
+        return false;
     }
     if (!a.empty() && a[0] == '-') {
         if (a == "-@" && !from_file) {
@@ -295,6 +292,7 @@ bool single_option(const std::string& a, const std::string* p, bool from_file, b
             return true;
         }
         unknown_option(a);
+        return false;
     }
     options.source_name = a;
     str::cut(options.source_name, kFileNameLimit);
@@ -303,7 +301,16 @@ bool single_option(const std::string& a, const std::string* p, bool from_file, b
 
 bool process_option_file(const std::string& name) {
     file::TextReader reader;
-    if (!reader.open(name)) return false;
+    if (!reader.open(name)) {
+        // A missing file stops the parsing silently; a folder, device or FIFO is a mistake
+        // worth saying (reading /dev/zero would never end).
+        if (errno != ENOENT) {
+            msg::msg_error("couldn't read option file <%s>: %s", name.c_str(),
+                           reader.error_text().c_str());
+            cli_state.option_file_error = true;
+        }
+        return false;
+    }
     std::vector<std::string> lines;
     std::string line;
     while (lines.size() < kOptionFileLines && reader.getline(line, kOptionLineLimit)) {
@@ -318,6 +325,7 @@ bool process_option_file(const std::string& name) {
         const std::string* p = i + 1 < lines.size() ? &lines[i + 1] : nullptr;
         bool consumed = false;
         single_option(lines[i], p, true, consumed);
+        if (cli_state.stop_status >= 0) break;
         if (consumed) ++i;
     }
     return true;
@@ -357,7 +365,11 @@ int kiv_main(int argc, char** argv) {
         bool consumed = false;
         bool ok = single_option(args[i], p, false, consumed);
         if (consumed) ++i;
-        if (!ok) break;
+        if (!ok || cli_state.stop_status >= 0) break;
+    }
+    if (cli_state.stop_status >= 0) {
+        std::fflush(stdout);
+        return cli_state.stop_status;
     }
 
     if (options.argv_dump) {
@@ -378,7 +390,7 @@ int kiv_main(int argc, char** argv) {
 
     if (options.hold) wait_for_enter();
     std::fflush(stdout);
-    return error ? 1 : 0;
+    return error || cli_state.option_file_error ? 1 : 0;
 }
 
 std::vector<std::string> accepted_options() {

@@ -1,10 +1,13 @@
 #include "file/file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace file {
 
@@ -39,14 +42,39 @@ void path_to_native(std::string& path) {
 
 bool TextReader::open(const std::string& name) {
     close();
-    struct stat st;
-    if (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
+    error_.clear();
+    // Without O_NONBLOCK, opening a FIFO waits for a writer; the mode is cleared again once
+    // the file is known to be a regular one.
+    int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error_ = std::strerror(errno);
         return false;
     }
-    fp_ = std::fopen(name.c_str(), "rb");
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        error_ = std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        int e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        error_ = e == EISDIR ? std::strerror(e) : kNotRegular;
+        ::close(fd);
+        errno = e;
+        return false;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    fp_ = ::fdopen(fd, "rb");
+    if (!fp_) {
+        error_ = std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    id_ = FileId{static_cast<unsigned long long>(st.st_dev),
+                 static_cast<unsigned long long>(st.st_ino), true};
     pos_ = len_ = 0;
-    return fp_ != nullptr;
+    return true;
 }
 
 bool TextReader::fill() {
@@ -62,52 +90,58 @@ int TextReader::peek() {
     return static_cast<unsigned char>(buf_[pos_]);
 }
 
-namespace {
-void strip_line_end(std::string& line) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+void TextReader::skip_line_end() {
+    int c = peek();
+    if (c == '\n') {
+        ++pos_;
+    } else if (c == '\r') {
+        ++pos_;
+        if (peek() == '\n') ++pos_;  // CR LF is one line end
+    }
 }
-}  // namespace
 
 bool TextReader::getline(std::string& line, size_t limit) {
     line.clear();
     if (!fp_) return false;
-    bool any = false;
+    if (pos_ == len_ && !fill()) return false;
     while (line.size() < limit) {
-        if (pos_ == len_ && !fill()) break;
-        any = true;
+        if (pos_ == len_ && !fill()) return true;  // the last line has no line end
         size_t avail = std::min(len_ - pos_, limit - line.size());
         const char* start = buf_.data() + pos_;
-        const void* nl = std::memchr(start, '\n', avail);
-        if (nl) {
-            size_t n = static_cast<size_t>(static_cast<const char*>(nl) - start);
-            line.append(start, n);
-            pos_ += n + 1;
-            strip_line_end(line);
+        const char* end = start + avail;
+        const char* p = start;
+        while (p != end && *p != '\n' && *p != '\r') ++p;
+        line.append(start, static_cast<size_t>(p - start));
+        pos_ += static_cast<size_t>(p - start);
+        if (p != end) {
+            skip_line_end();
             return true;
         }
-        line.append(start, avail);
-        pos_ += avail;
     }
-    if (!any) return false;
-    // Either the end of the file without a final line feed, or the limit was reached: a line
-    // end right at the limit belongs to this line.
-    if (line.size() >= limit) {
-        int c = peek();
-        if (c == '\n') {
-            ++pos_;
-        } else if (c == '\r') {
-            ++pos_;
-            if (peek() == '\n') ++pos_;  // a lone CR is a line-end byte: dropped
-        }
-    }
-    strip_line_end(line);
+    // The limit was reached: a line end right at the limit belongs to this line.
+    skip_line_end();
     return true;
 }
 
 void TextReader::close() {
     if (fp_) std::fclose(fp_);
     fp_ = nullptr;
+    id_ = FileId{};
     pos_ = len_ = 0;
+}
+
+FileId file_id(const std::string& name) {
+    struct stat st;
+    if (::stat(name.c_str(), &st) != 0) return FileId{};
+    return FileId{static_cast<unsigned long long>(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino), true};
+}
+
+std::string resolved_name(const std::string& name) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(name, ec), ec);
+    if (ec) return std::filesystem::absolute(name, ec).lexically_normal().string();
+    return p.string();
 }
 
 bool same_file(const std::string& a, const std::string& b) {

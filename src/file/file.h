@@ -22,6 +22,22 @@ PathParts fsplit(std::string_view path);
 // becomes '/'.
 void path_to_native(std::string& path);
 
+// The identity of a file (device and inode), where the system gives one.
+struct FileId {
+    unsigned long long dev = 0, ino = 0;
+    bool known = false;
+    bool operator==(const FileId& o) const {
+        return known && o.known && dev == o.dev && ino == o.ino;
+    }
+};
+
+// The identity of the file a name reaches (symbolic links followed); unknown when it does
+// not exist.
+FileId file_id(const std::string& name);
+// The name made absolute with "." and ".." taken out and the links of its existing part
+// resolved: two names of one file give the same text even when the file does not exist yet.
+std::string resolved_name(const std::string& name);
+
 // A text file read line by line. Lines longer than the limit arrive as several lines.
 class TextReader {
 public:
@@ -30,19 +46,29 @@ public:
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
 
-    // Opens for reading; false (with errno set) when the file cannot be opened or is a folder.
+    // Opens a regular file for reading; false when it cannot be opened or is anything else
+    // (a folder, a device, a FIFO): error_text() then says why. Opening never blocks.
     bool open(const std::string& name);
     bool is_open() const { return fp_ != nullptr; }
-    // Reads the next line of at most `limit` bytes without its line feed; carriage returns
-    // and line feeds at the end are removed. False at the end of the file.
+    // Reads the next line of at most `limit` bytes without its line end. A line ends at LF,
+    // CR LF or a lone CR. False at the end of the file.
     bool getline(std::string& line, size_t limit);
     void close();
+    // Why the last open failed: the system's text, or "not a regular file".
+    const std::string& error_text() const { return error_; }
+    // The identity of the open file.
+    FileId id() const { return id_; }
 
 private:
     bool fill();  // reads the next block; false at the end of the file
     int peek();   // the next byte without taking it, or EOF
 
+    // Takes the line end at pos_ (LF, CR LF or CR) when there is one.
+    void skip_line_end();
+
     std::FILE* fp_ = nullptr;
+    FileId id_;
+    std::string error_;
     std::string buf_;  // a block of the file; bytes [pos_, len_) are not taken yet
     size_t pos_ = 0;
     size_t len_ = 0;
@@ -53,6 +79,9 @@ bool same_file(const std::string& a, const std::string& b);
 
 // True when the name can be opened for reading as a regular file.
 bool readable_file(const std::string& name);
+
+// The text for a name that is not a regular file.
+inline constexpr const char* kNotRegular = "not a regular file";
 
 // Create or truncate a file for writing; nullptr on failure (errno set).
 std::FILE* open_write_text(const std::string& name);

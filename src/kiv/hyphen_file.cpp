@@ -7,6 +7,7 @@
 #include "file/file.h"
 #include "kiv/paragraph.h"
 #include "kiv/plug.h"
+#include "kiv/run.h"
 #include "kiv/state.h"
 #include "msg/msg.h"
 
@@ -39,13 +40,11 @@ void hyphen_suggestion(std::string_view word) {
     if (options.no_hypfile) return;
     if (!run.hyphen.open && !paragraph_state.hyphen_file_failed) {
         if (options.output_name.empty() || run.aux.hyphen.empty()) return;
-        std::FILE* fp = file::open_write_text(run.aux.hyphen);
+        std::FILE* fp = open_output_file(run.aux.hyphen, false, "couldn't open hypfile <%s>");
         if (fp) {
             run.hyphen.fp = fp;
             run.hyphen.open = true;
         } else {
-            msg::msg_open_error("couldn't open hypfile <%s>", run.aux.hyphen);
-            run.error = true;
             paragraph_state.hyphen_file_failed = true;
         }
         plug::project_outfile(run.aux.hyphen);
@@ -58,7 +57,7 @@ void hyphen_suggestion(std::string_view word) {
 }
 
 void close_hyphen_file() {
-    if (run.hyphen.fp) std::fclose(run.hyphen.fp);
+    if (run.hyphen.fp) close_output_file(run.hyphen.fp);
     run.hyphen.fp = nullptr;
     run.hyphen.open = false;
 }

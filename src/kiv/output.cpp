@@ -6,6 +6,7 @@
 
 #include "chr/chr.h"
 #include "kiv/plug.h"
+#include "kiv/run.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "par/par.h"
@@ -22,14 +23,15 @@ namespace {
 
 void write_bytes(std::string_view text) {
     if (options.test || text.empty()) return;
+    if (run.output_open && !run.out) return;  // the output file is already finished
     std::FILE* fp = run.out ? run.out : stdout;
     if (chr::writes_utf8() && chr::needs_utf8(text)) {
         std::string utf8;
         chr::internal_to_utf8(text, utf8);
-        std::fwrite(utf8.data(), 1, utf8.size(), fp);
+        if (std::fwrite(utf8.data(), 1, utf8.size(), fp) != utf8.size()) note_write_failure(fp);
         return;
     }
-    std::fwrite(text.data(), 1, text.size(), fp);
+    if (std::fwrite(text.data(), 1, text.size(), fp) != text.size()) note_write_failure(fp);
 }
 
 bool man_paging() { return fmt() == Format::man && settings.man_lpp > 0; }

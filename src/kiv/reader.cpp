@@ -17,6 +17,7 @@
 #include "kiv/paragraph.h"
 #include "kiv/pass1.h"
 #include "kiv/settings.h"
+#include "kiv/run.h"
 #include "kiv/textchain.h"
 #include "kiv/words.h"
 #include "msg/msg.h"
@@ -103,21 +104,23 @@ unsigned current_line_number() {
 
 namespace {
 
-void set_file_id(OpenFile& f) {
-    struct stat st;
-    if (::stat(f.name.c_str(), &st) == 0) {
-        f.dev = st.st_dev;
-        f.ino = st.st_ino;
-        f.id_known = true;
-    }
-}
-
 bool already_open(const OpenFile& f) {
     for (const OpenFile& o : reader_state.files) {
         if (o.name == f.name) return true;
         if (f.id_known && o.id_known && f.dev == o.dev && f.ino == o.ino) return true;
     }
     return false;
+}
+
+// A failure to read an include is reported once per include line, in the first pass that
+// meets it: pass 1 may be the only pass that runs.
+bool first_report(const std::string& what) {
+    std::string key(current_file_name());
+    key += '\0';
+    key += std::to_string(current_line_number());
+    key += '\0';
+    key += what;
+    return reader_state.reported.insert(std::move(key)).second;
 }
 
 bool reading_stops() { return run.interruption || run.stop || run.fatal; }
@@ -172,7 +175,9 @@ void pass2_pipeline(std::string& line) {
 
 }  // namespace
 
-bool read_source(const std::string& name) {
+bool read_source(const std::string& name) { return read_source(name, nullptr); }
+
+bool read_source(const std::string& name, const std::function<void()>& on_open) {
     ReaderState& r = reader_state;
     if (file_depth() >= kMaxOpenFiles) {
         msg::msg_error("too many files opened");
@@ -183,23 +188,39 @@ bool read_source(const std::string& name) {
         r.files.empty() ? resolve_main_source_name(name) : resolve_source_name(name, ".ki");
     file::TextReader in;
     if (!in.open(opened)) {
-        int first_errno = errno;
+        std::string why = in.error_text();
         std::string as_written = name;
         file::path_to_native(as_written);
         if (!in.open(as_written)) {
-            run.error = true;
-            if (pass != Pass::pass1) {
-                errno = first_errno;
-                std::string sys = file::system_error_text();
-                msg::msg_error("couldn't open <%s>: %s", opened.c_str(), sys.c_str());
+            // A name that exists as written but cannot be read says more than the missing
+            // resolved name.
+            if (errno != ENOENT) {
+                opened = as_written;
+                why = in.error_text();
             }
+            run.error = true;
+            if (first_report(opened))
+                msg::msg_error("couldn't open <%s>: %s", opened.c_str(), why.c_str());
             return false;
         }
         opened = as_written;
     }
+    std::string clash;
+    if (!admit_input_file(opened, in.id(), clash)) {
+        run.error = true;
+        if (first_report(opened))
+            msg::msg_error("couldn't read <%s>: the run writes <%s>", opened.c_str(),
+                           clash.c_str());
+        return false;
+    }
     OpenFile top{opened, 0};
-    set_file_id(top);
-    if (pass == Pass::pass1 && already_open(top)) {
+    if (in.id().known) {
+        top.dev = in.id().dev;
+        top.ino = in.id().ino;
+        top.id_known = true;
+    }
+    // Every pass checks: a file that pass 1 skipped can still be reached in pass 2.
+    if (already_open(top)) {
         msg::msg_fatal("%s", "Recursive include detected");
         return false;
     }
@@ -217,6 +238,7 @@ bool read_source(const std::string& name) {
         cli::show_reading(opened);
     }
 
+    if (on_open) on_open();
     r.files.push_back(std::move(top));
     const size_t level = r.files.size() - 1;
     if (pass != Pass::pass1) tree_line_hook(static_cast<int>(level), opened);
@@ -332,13 +354,17 @@ void read_as_block(int cmd, const std::string& name) {
         out_line(collect_end_marker(cmd));
         return;
     }
-    if (run.pass == Pass::pass2) block_begin_output_hook(mode);
-    ps.block_mode = mode;
-    ps.block_begins = false;
-    read_source(name);
+    bool opened = false;
+    auto begin = [&] {
+        opened = true;
+        if (run.pass == Pass::pass2) block_begin_output_hook(mode);
+        ps.block_mode = mode;
+        ps.block_begins = false;
+    };
+    read_source(name, begin);
     ps.block_mode = BlockMode::none;
     ps.block_begins = false;
-    if (run.pass == Pass::pass2) block_end_output_hook(mode);
+    if (opened && run.pass == Pass::pass2) block_end_output_hook(mode);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // evaluates the conditional commands.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "kiv/state.h"
@@ -56,6 +58,8 @@ struct ReaderState {
     // matching !endif, which closes them without touching the recorded levels.
     int refused_conditionals = 0;
     PassState passes[3];  // indexed by Pass
+    // Include failures already reported: including file, line and name.
+    std::unordered_set<std::string> reported;
 };
 extern ReaderState reader_state;
 
@@ -64,6 +68,9 @@ inline PassState& current_pass_state() { return pass_state(run.pass); }
 
 // Reads the file for the current pass (run.pass). True when read without a fatal error.
 bool read_source(const std::string& name);
+// The same; `on_open` runs once the file is open and admitted, before its first line (a block
+// include writes its block's begin there, so a file that cannot be read leaves no frame).
+bool read_source(const std::string& name, const std::function<void()>& on_open);
 
 // The name to open for a source or include name: relative names are taken against the main
 // source file's folder (run.source), and ".ki" is added when there is no suffix.

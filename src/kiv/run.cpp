@@ -1,7 +1,11 @@
 // The conversion run and the collect run: the order of everything a run does.
 #include "kiv/run.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,50 +113,65 @@ void clear_run_flags() {
 
 bool has_output_name() { return !options.output_name.empty(); }
 
-void close_stream(AuxStream& s) {
-    if (s.open && s.fp) std::fclose(s.fp);
-    s.fp = nullptr;
-    s.open = false;
-}
-
-void close_aux_files() {
-    if (run.log.open) msg::msg_set_log(nullptr);
-    close_stream(run.log);
-    close_stream(run.hyphen);
-    close_stream(run.tree);
-    close_stream(run.project);
-}
+// Ends a run before pass 1: the files opened so far are closed and kept (the log holds the
+// error that ended the run).
+void end_run_early() { commit_output_files(); }
 
 // Creates an auxiliary file; on failure gives the error, sets the error flag, returns false.
 bool create_aux(AuxStream& s, const std::string& name, const char* error_fmt) {
-    s.fp = file::open_write_text(name);
-    if (!s.fp) {
-        msg::msg_open_error(error_fmt, name);
-        run.error = true;
-        return false;
-    }
+    s.fp = open_output_file(name, false, error_fmt);
+    if (!s.fp) return false;
     s.open = true;
+    return true;
+}
+
+// A closed standard stream would be reused by the next file opened, and the console texts or
+// messages would land in it. Standard output that is the document must be writable.
+bool guard_standard_streams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFL) >= 0) continue;
+        if (fd == 1 && output_to_stdout() && !options.test) {
+            ::open("/dev/null", O_RDONLY);  // keeps descriptor 1 taken: writes to it fail
+            errno = EBADF;
+            msg::msg_error("couldn't write <%s>: %s", "standard output", std::strerror(errno));
+            run.error = true;
+            return false;
+        }
+        ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    }
     return true;
 }
 
 // Steps 4 to 10: source check, log, tree, project and output files. False ends the run.
 bool open_run_files(const std::string& source, bool collect) {
+    if (!guard_standard_streams()) return false;
     std::string resolved = resolve_main_source_name(source);
-    if (!file::readable_file(resolved)) {
-        msg::msg_open_error("couldn't open source file <%s>", resolved);
-        run.error = true;
-        return false;
+    {
+        file::TextReader in;
+        if (!in.open(resolved)) {
+            msg::msg_error("couldn't open source file <%s>", resolved.c_str());
+            msg::msg_log_line(str::strf("%s: %s", resolved.c_str(), in.error_text().c_str()));
+            run.error = true;
+            return false;
+        }
+        std::string clash;
+        admit_input_file(resolved, in.id(), clash);
     }
     if (!options.no_logfile && has_output_name()) {
         if (!create_aux(run.log, run.aux.log, "couldn't open logfile <%s>")) return false;
         msg::msg_set_log(run.log.fp);
     }
     if (options.tree && has_output_name() && !run.aux.tree.empty()) {
-        if (!create_aux(run.tree, run.aux.tree, "couldn't open treefile <%s>")) return false;
+        if (!create_aux(run.tree, run.aux.tree, "couldn't open treefile <%s>")) {
+            end_run_early();
+            return false;
+        }
     }
     if (!collect && options.save_upr && has_output_name() && !run.aux.project.empty()) {
-        if (!create_aux(run.project, run.aux.project, "couldn't open project file <%s>"))
+        if (!create_aux(run.project, run.aux.project, "couldn't open project file <%s>")) {
+            end_run_early();
             return false;
+        }
         project_outfile(run.aux.project);
     }
     if (!has_output_name()) return true;
@@ -163,14 +182,12 @@ bool open_run_files(const std::string& source, bool collect) {
     if (run.output.full == source || file::same_file(run.output.full, resolved)) {
         msg::msg_error("source and destination file are equal: <%s>", run.output.full.c_str());
         run.error = true;
-        close_aux_files();
+        end_run_early();
         return false;
     }
-    run.out = file::open_write_text(run.output.full);
+    run.out = open_output_file(run.output.full, false, "couldn't open destination file <%s>");
     if (!run.out) {
-        msg::msg_open_error("couldn't open destination file <%s>", run.output.full);
-        run.error = true;
-        close_aux_files();
+        end_run_early();
         return false;
     }
     run.output_open = true;
@@ -260,7 +277,7 @@ void information_block(bool collect) {
     if (has_output_name()) {
         if (run.interruption)
             msg::msg_log_interruption();
-        else if (!options.test)
+        else if (!options.test && output_intact())
             msg::msg_log_written("Output", run.output.full);
     }
     if (msg::msg_state.fatal) msg_log_line("KIV stopped because of fatal error(s)");
@@ -268,6 +285,7 @@ void information_block(bool collect) {
 
 void console_summary(bool collect) {
     bool show_output = collect ? !options.test : (!options.test && !msg::msg_state.fatal);
+    show_output = show_output && output_intact();
     if (show_output) {
         cli::show_status("");
         cli::show_status("");
@@ -281,21 +299,18 @@ void console_summary(bool collect) {
     if (run.log.open) cli::show_status("see " + run.aux.log);  // where the messages are
 }
 
-void close_output() {
-    if (run.out) std::fclose(run.out);
-    run.out = nullptr;
-}
-
 // The closing steps of the output format, after pass 2, for an output file of its own.
 void closing_steps() { write_closing_files(); }
 
 // Ends the run: information block, summary, files closed, tables reset.
 bool finish_run(bool result, bool collect) {
+    // Every file but the log is finished first, so that a failed write reaches the log and
+    // the information block and summary no longer say the output was written.
+    finish_output_files();
     if (!options.no_logfile) information_block(collect);
     console_summary(collect);
     std::fflush(stdout);
-    close_aux_files();
-    close_output();
+    commit_output_files();
     if (!collect && !options.no_hypfile && settings.sort_hyphen_file && run.hyphen.written)
         sort_hyphen_file(run.aux.hyphen);
     bool error = run.error;

@@ -3,7 +3,11 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "file/file.h"
 #include "kiv/format.h"
@@ -63,6 +67,38 @@ struct AuxNames {
     std::string images[21];
 };
 
+// A file the run writes: created under a temporary name in its own folder and renamed into
+// place when the run ends, so that nothing the run reads is overwritten while it is read.
+struct WrittenFile {
+    std::string name;      // as the run names it
+    std::string resolved;  // file::resolved_name(name)
+    std::string target;    // the name the file is put under at the end (links resolved)
+    std::string temp;      // the name written; empty when written in place (a device)
+    file::FileId target_id;  // of a file that existed under the name
+    file::FileId temp_id;
+    std::FILE* fp = nullptr;  // open until the file is finished
+    int write_errno = 0;      // the first failed write
+    bool failed = false;      // a write or the close failed: reported, not put in place
+    bool dropped = false;     // clashes with a file the run read: not put in place
+};
+
+// A file the run opened for reading (sources, includes).
+struct ReadFile {
+    std::string name;
+    std::string resolved;
+    file::FileId id;
+};
+
+struct RunFiles {
+    std::vector<WrittenFile> written;
+    std::vector<ReadFile> read;
+    // Indexes into the two lists by resolved name and by file identity.
+    std::unordered_map<std::string, size_t> written_by_name, read_by_name;
+    std::map<std::pair<unsigned long long, unsigned long long>, size_t> written_by_id, read_by_id;
+    int stdout_errno = 0;         // the first failed write to standard output
+    bool stdout_checked = false;  // its final flush was checked
+};
+
 struct RunState {
     bool error = false;         // exit status 1
     bool fatal = false;         // mirrors the message module's fatal flag
@@ -83,6 +119,7 @@ struct RunState {
     long lines_pass2 = 0;  // source lines read so far in pass 2
     std::string start_time, finish_time;
     int buffer_width = 200;  // usable width of the output line buffer
+    RunFiles files;          // every file the run reads and writes
 };
 extern RunState run;
 void reset_run_state();

@@ -4,9 +4,14 @@
 // A case folder holds: args (one argument per line), in/ (copied into the scratch folder, the
 // working directory of the run), optional env (KEY=VALUE lines), status (expected exit
 // status, default 0), stdin, stdout, stderr (exact), expect/<path> (exact file contents),
-// lines/<path> (lines that must occur in this order; <path> may be stdout or stderr) and
-// absent (names that must not exist afterwards).
+// lines/<path> (lines that must occur in this order; <path> may be stdout or stderr),
+// not_lines/<path> (lines that must not occur), absent (names that must not exist
+// afterwards), fifos (names of FIFOs made in the scratch folder before the run) and
+// stdout_to ("closed", or a path such as /dev/full that becomes the standard output).
+// Symbolic links in in/ are copied as links. A run that takes longer than 20 seconds is
+// killed and fails.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,7 +113,17 @@ int main(int argc, char** argv) {
     fs::remove_all(scratch, ec);
     fs::create_directories(scratch);
     if (fs::exists(case_dir / "in"))
-        fs::copy(case_dir / "in", scratch, fs::copy_options::recursive);
+        fs::copy(case_dir / "in", scratch,
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    std::string fifo_list;
+    if (read_file(case_dir / "fifos", fifo_list))
+        for (const std::string& name : split_lines(fifo_list))
+            if (!name.empty()) mkfifo((scratch / name).c_str(), 0644);
+    std::string stdout_to;
+    if (read_file(case_dir / "stdout_to", stdout_to)) {
+        std::vector<std::string> l = split_lines(stdout_to);
+        stdout_to = l.empty() ? "" : l[0];
+    }
 
     std::vector<std::string> args;
     std::string text;
@@ -147,8 +162,17 @@ int main(int argc, char** argv) {
         int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(in, 0);
-        dup2(out, 1);
+        if (stdout_to == "closed") {
+            close(1);
+        } else if (!stdout_to.empty()) {
+            int to = open(stdout_to.c_str(), O_WRONLY);
+            dup2(to, 1);
+        } else {
+            dup2(out, 1);
+        }
         dup2(err, 2);
+        for (int fd : {in, out, err}) close(fd);
+        alarm(20);  // a run that never ends fails the case instead of the whole suite
         std::vector<char*> av;
         std::string prog = "kiv";
         av.push_back(prog.data());
@@ -202,6 +226,23 @@ int main(int argc, char** argv) {
                 compare_exact(rel, want, got);
             else
                 compare_lines(rel, want, got);
+        }
+    }
+
+    fs::path not_dir = case_dir / "not_lines";
+    if (fs::exists(not_dir)) {
+        for (const auto& entry : fs::recursive_directory_iterator(not_dir)) {
+            if (!entry.is_regular_file()) continue;
+            std::string rel = fs::relative(entry.path(), not_dir).string();
+            std::string unwanted, got;
+            read_file(entry.path(), unwanted);
+            if (rel == "stdout") got = got_out;
+            else if (rel == "stderr") got = got_err;
+            else read_file(scratch / rel, got);
+            std::vector<std::string> g = split_lines(got);
+            for (const std::string& line : split_lines(unwanted))
+                for (const std::string& have : g)
+                    if (have == line) fail(rel + ": line must not occur: " + printable(line));
         }
     }
 

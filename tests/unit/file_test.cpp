@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -42,7 +45,9 @@ TEST(FilePath, BackslashesBecomeSlashes) {
 }
 
 std::vector<std::string> read_all(const std::string& content, size_t limit) {
-    std::string name = testing::TempDir() + "kiv_file_test.txt";
+    // Tests run in parallel processes: each needs a file of its own.
+    std::string name = testing::TempDir() + "kiv_file_test_" + std::to_string(::getpid()) + "_" +
+                       testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
     std::FILE* fp = std::fopen(name.c_str(), "wb");
     std::fwrite(content.data(), 1, content.size(), fp);
     std::fclose(fp);
@@ -66,6 +71,43 @@ TEST(FileReader, LineEndsAndLimits) {
     EXPECT_EQ(read_all("abc\r\nd\n", 3), (std::vector<std::string>{"abc", "d"}));
     std::string with_nul("a\0b\n", 4);
     EXPECT_EQ(read_all(with_nul, 100), (std::vector<std::string>{std::string("a\0b", 3)}));
+}
+
+// A lone CR ends a line like LF (classic Mac text); CR LF stays one line end.
+TEST(FileReader, CarriageReturnLineEnds) {
+    struct Case {
+        std::string in;
+        size_t limit;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {"a\rb\r", 100, {"a", "b"}},
+        {"a\rb", 100, {"a", "b"}},
+        {"a\r\rb\n", 100, {"a", "", "b"}},
+        {"a\r\r\nb", 100, {"a", "", "b"}},  // CR, then CR LF
+        {"a\n\rb", 100, {"a", "", "b"}},     // LF CR is two line ends
+        {"\r", 100, {""}},
+        {"abc\rd", 3, {"abc", "d"}},  // a CR right at the limit belongs to the line
+        {"abcd\re", 3, {"abc", "d", "e"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(read_all(c.in, c.limit), c.want) << c.in;
+    // A CR LF split between two blocks of the reader is still one line end.
+    std::string big(65535, 'x');
+    EXPECT_EQ(read_all(big + "\r\ny\r", 1 << 20), (std::vector<std::string>{big, "y"}));
+}
+
+// Devices and FIFOs are not read: /dev/zero would never end, a FIFO would block in open.
+TEST(FileReader, OnlyRegularFilesAreRead) {
+    std::string fifo = testing::TempDir() + "kiv_file_test_" + std::to_string(::getpid()) + ".fifo";
+    std::remove(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& name : {std::string("/dev/zero"), fifo}) {
+        file::TextReader r;
+        EXPECT_FALSE(r.open(name)) << name;
+        EXPECT_EQ(r.error_text(), file::kNotRegular) << name;
+        EXPECT_FALSE(file::readable_file(name)) << name;
+    }
+    std::remove(fifo.c_str());
 }
 
 TEST(FileReader, FolderIsNotReadable) {

@@ -10,6 +10,7 @@
 #include "env/env.h"
 #include "kiv/lang.h"
 #include "kiv/output.h"
+#include "kiv/run.h"
 #include "kiv/settings.h"
 #include "kiv/words.h"
 #include "para_capture.h"
@@ -314,7 +315,7 @@ TEST(Paragraph, UnderfullLineWarningAndHyphenSuggestion) {
         EXPECT_EQ(msg::msg_get_warnings(), 1);
         EXPECT_EQ(msg::msg_get_notes(), 1);
         EXPECT_TRUE(kiv::run.hyphen.written);
-        kiv::close_hyphen_file();
+        kiv::commit_output_files();  // the file is put in place at the end of the run
     }
     EXPECT_EQ(slurp(hyp), "!hyphen " + word + "\n");
     std::remove(hyp.c_str());

@@ -399,14 +399,22 @@ TEST_F(ReaderFiles, MissingIncludeIsReportedAndReadingGoesOn) {
         << log_text();
 }
 
-TEST_F(ReaderFiles, MissingIncludeInPassOneIsSilent) {
-    kiv::run.pass = Pass::pass1;
+// Pass 1 may be the only pass that runs (a later !error), so it reports the failure; the
+// later passes do not repeat it for the same include line.
+TEST_F(ReaderFiles, MissingIncludeIsReportedOnceOverThePasses) {
     kiv::run.source.set("doc.ki");
     kiv::reader_state.files.push_back({"doc.ki", 1});
+    for (Pass p : {Pass::pass1, Pass::pass2}) {
+        kiv::run.pass = p;
+        EXPECT_FALSE(kiv::read_source("missing"));
+    }
+    kiv::reader_state.files.back().line = 2;  // another include line is reported again
     EXPECT_FALSE(kiv::read_source("missing"));
     EXPECT_TRUE(kiv::run.error);
-    EXPECT_EQ(msg::msg_get_errors(), 0);
-    EXPECT_EQ(log_text(), "");
+    EXPECT_EQ(msg::msg_get_errors(), 2);
+    EXPECT_EQ(log_text(),
+              "Error: doc.ki 1: couldn't open <missing.ki>: No such file or directory\n"
+              "Error: doc.ki 2: couldn't open <missing.ki>: No such file or directory\n");
 }
 
 TEST_F(ReaderFiles, InputNeedsTheInputPath) {
@@ -428,15 +436,18 @@ TEST_F(ReaderFiles, InputNeedsTheInputPath) {
     EXPECT_NE(got.find("L\n"), std::string::npos) << got;
 }
 
-TEST_F(ReaderFiles, TooManyFilesOpened) {
-    // The collect pass has no recursion test: the stack limit stops a self-include.
-    write("doc.ki", "x\n!include doc\n");
-    std::string got = collect("doc.ki");
+// The collect pass copies without evaluating conditionals, so it checks for recursion too.
+TEST_F(ReaderFiles, SelfIncludeStopsTheCollectPass) {
+    write("doc.ki", "x\n!ifdest [none]\n!include doc\n!endif\n");
+    kiv::run.source.set("doc.ki");
+    EXPECT_FALSE(kiv::read_source("doc.ki"));
+    EXPECT_EQ(kiv::file_depth(), 0);
     EXPECT_EQ(msg::msg_get_errors(), 1);
-    EXPECT_NE(log_text().find("too many files opened"), std::string::npos);
-    size_t copies = 0;
-    for (size_t p = got.find("x\n"); p != std::string::npos; p = got.find("x\n", p + 1)) ++copies;
-    EXPECT_EQ(copies, 16u);
+    EXPECT_NE(log_text().find("Fatal Error: doc.ki 3: Recursive include detected"),
+              std::string::npos)
+        << log_text();
+    EXPECT_EQ(slurp(out), "x\n!ifdest [none]\n##### start of !include doc\n"
+                          "##### end of !include doc\n");
 }
 
 TEST_F(ReaderFiles, RecursiveIncludeInPassOneIsFatal) {

@@ -1,0 +1,256 @@
+// The files a run writes and reads: temporary names committed at the end of the run, checked
+// writes, and the clash test between what the run reads and what it writes.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "kiv/run.h"
+#include "kiv/state.h"
+#include "msg/msg.h"
+
+namespace kiv {
+
+namespace {
+
+constexpr size_t kOutputBuffer = 1 << 16;  // output goes to the system in large blocks
+
+std::pair<unsigned long long, unsigned long long> key(const file::FileId& id) {
+    return {id.dev, id.ino};
+}
+
+WrittenFile* written_entry(std::FILE* fp) {
+    if (!fp) return nullptr;
+    for (WrittenFile& w : run.files.written)
+        if (w.fp == fp) return &w;
+    return nullptr;
+}
+
+// The written file a read file (by resolved name or identity) is, or nullptr.
+WrittenFile* written_as(const std::string& resolved, const file::FileId& id) {
+    RunFiles& f = run.files;
+    auto n = f.written_by_name.find(resolved);
+    if (n != f.written_by_name.end()) return &f.written[n->second];
+    if (id.known) {
+        auto i = f.written_by_id.find(key(id));
+        if (i != f.written_by_id.end()) return &f.written[i->second];
+    }
+    return nullptr;
+}
+
+const ReadFile* read_as(const std::string& resolved, const file::FileId& id) {
+    RunFiles& f = run.files;
+    auto n = f.read_by_name.find(resolved);
+    if (n != f.read_by_name.end()) return &f.read[n->second];
+    if (id.known) {
+        auto i = f.read_by_id.find(key(id));
+        if (i != f.read_by_id.end()) return &f.read[i->second];
+    }
+    return nullptr;
+}
+
+void write_error(const std::string& name, int err) {
+    msg::msg_error("couldn't write <%s>: %s", name.c_str(), std::strerror(err ? err : EIO));
+    run.error = true;
+}
+
+// Flushes and closes the stream of a written file, reporting the first failure.
+void finish(WrittenFile& w) {
+    if (!w.fp) return;
+    int err = w.write_errno;
+    bool bad = std::ferror(w.fp) != 0;
+    if (std::fflush(w.fp) != 0) {
+        bad = true;
+        if (!err) err = errno;
+    }
+    if (std::fclose(w.fp) != 0) {
+        bad = true;
+        if (!err) err = errno;
+    }
+    w.fp = nullptr;
+    if (bad && !w.failed) {
+        w.failed = true;
+        write_error(w.name, err);
+    }
+}
+
+// The mode of a new file: that of the file it replaces, or what the umask allows.
+mode_t new_file_mode(const std::string& target) {
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+std::FILE* open_output_file(const std::string& name, bool binary, const char* error_fmt) {
+    (void)binary;  // no line-end translation on this platform
+    RunFiles& f = run.files;
+    WrittenFile w;
+    w.name = name;
+    w.resolved = file::resolved_name(name);
+    w.target_id = file::file_id(name);
+    if (const ReadFile* r = read_as(w.resolved, w.target_id)) {
+        msg::msg_error("couldn't write <%s>: the run reads <%s>", name.c_str(), r->name.c_str());
+        run.error = true;
+        return nullptr;
+    }
+    if (const WrittenFile* o = written_as(w.resolved, w.target_id)) {
+        msg::msg_error("couldn't write <%s>: the run writes <%s> already", name.c_str(),
+                       o->name.c_str());
+        run.error = true;
+        return nullptr;
+    }
+
+    struct stat st;
+    bool exists = ::stat(name.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        // A device or FIFO cannot be replaced by a rename: it is written as it is.
+        w.fp = std::fopen(name.c_str(), "wb");
+    } else {
+        std::error_code ec;
+        w.target = exists ? std::filesystem::canonical(name, ec).string() : name;
+        if (ec || w.target.empty()) w.target = name;
+        std::filesystem::path t(w.target);
+        std::string folder = t.parent_path().string();
+        // The name is cut so that the temporary name fits where the final one does.
+        std::string temp = (folder.empty() ? std::string() : folder + "/") + "." +
+                           t.filename().string().substr(0, 200) + ".kiv-XXXXXX";
+        int fd = ::mkstemp(temp.data());
+        if (fd >= 0) {
+            ::fchmod(fd, new_file_mode(w.target));
+            w.fp = ::fdopen(fd, "wb");
+            if (!w.fp) {
+                int e = errno;
+                ::close(fd);
+                ::unlink(temp.c_str());
+                errno = e;
+            } else {
+                w.temp = temp;
+                w.temp_id = file::file_id(temp);
+            }
+        }
+    }
+    if (!w.fp) {
+        msg::msg_open_error(error_fmt, name);
+        run.error = true;
+        return nullptr;
+    }
+    std::setvbuf(w.fp, nullptr, _IOFBF, kOutputBuffer);
+    size_t index = f.written.size();
+    f.written_by_name.emplace(w.resolved, index);
+    if (w.target_id.known) f.written_by_id.emplace(key(w.target_id), index);
+    if (w.temp_id.known) f.written_by_id.emplace(key(w.temp_id), index);
+    f.written.push_back(std::move(w));
+    return f.written.back().fp;
+}
+
+bool close_output_file(std::FILE* fp) {
+    WrittenFile* w = written_entry(fp);
+    if (!w) return false;
+    finish(*w);
+    return !w->failed;
+}
+
+void note_write_failure(std::FILE* fp) {
+    int err = errno ? errno : EIO;
+    if (fp == stdout) {
+        if (!run.files.stdout_errno) run.files.stdout_errno = err;
+        return;
+    }
+    if (WrittenFile* w = written_entry(fp))
+        if (!w->write_errno) w->write_errno = err;
+}
+
+bool admit_input_file(const std::string& name, const file::FileId& id, std::string& clash) {
+    RunFiles& f = run.files;
+    std::string resolved = file::resolved_name(name);
+    if (WrittenFile* w = written_as(resolved, id)) {
+        w->dropped = true;
+        clash = w->name;
+        return false;
+    }
+    if (f.read_by_name.count(resolved) == 0 && (!id.known || f.read_by_id.count(key(id)) == 0)) {
+        size_t index = f.read.size();
+        f.read_by_name.emplace(resolved, index);
+        if (id.known) f.read_by_id.emplace(key(id), index);
+        f.read.push_back(ReadFile{name, std::move(resolved), id});
+    }
+    return true;
+}
+
+bool output_intact() {
+    if (output_to_stdout()) return run.files.stdout_errno == 0;
+    for (const WrittenFile& w : run.files.written) {
+        if (w.name != run.output.full) continue;
+        if (w.failed || w.dropped || w.write_errno) return false;
+        return !w.fp || std::ferror(w.fp) == 0;
+    }
+    return true;
+}
+
+void finish_output_files() {
+    for (WrittenFile& w : run.files.written)
+        if (w.fp != run.log.fp) finish(w);
+    run.out = nullptr;  // write_bytes drops what still comes for a finished output file
+    if (output_to_stdout() && !options.test && !run.files.stdout_checked) {
+        run.files.stdout_checked = true;
+        int err = run.files.stdout_errno;
+        bool bad = std::ferror(stdout) != 0;
+        if (std::fflush(stdout) != 0) {
+            bad = true;
+            if (!err) err = errno;
+        }
+        if (bad || err) {
+            if (!run.files.stdout_errno) run.files.stdout_errno = err ? err : EIO;
+            write_error("standard output", err);
+        }
+    }
+}
+
+void commit_output_files() {
+    finish_output_files();
+    if (run.log.fp) {
+        // Errors of the log itself can only go to standard error.
+        msg::msg_set_log(nullptr);
+        for (WrittenFile& w : run.files.written)
+            if (w.fp == run.log.fp) finish(w);
+    }
+    run.log.fp = run.tree.fp = run.project.fp = run.hyphen.fp = nullptr;
+    for (WrittenFile& w : run.files.written) {
+        if (w.temp.empty()) continue;
+        if (w.failed || w.dropped) {
+            ::unlink(w.temp.c_str());
+        } else if (std::rename(w.temp.c_str(), w.target.c_str()) != 0) {
+            int e = errno;
+            ::unlink(w.temp.c_str());
+            write_error(w.name, e);
+        }
+        w.temp.clear();
+    }
+    run.files.written.clear();
+    run.files.written_by_name.clear();
+    run.files.written_by_id.clear();
+}
+
+void discard_output_files() {
+    if (run.log.fp) msg::msg_set_log(nullptr);
+    for (WrittenFile& w : run.files.written) {
+        if (w.fp) std::fclose(w.fp);
+        w.fp = nullptr;
+        if (!w.temp.empty()) ::unlink(w.temp.c_str());
+    }
+    run.files.written.clear();
+    run.out = nullptr;
+    run.log.fp = run.tree.fp = run.project.fp = run.hyphen.fp = nullptr;
+}
+
+}  // namespace kiv

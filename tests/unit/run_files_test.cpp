@@ -1,0 +1,92 @@
+// Runs in the same process one after another, as a library caller or the fuzz harness does:
+// whatever way a run ends, it returns, and leaves no descriptor open and no temporary file
+// behind.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+size_t open_descriptors() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+int run_kiv(std::vector<std::string> args) {
+    args.insert(args.begin(), "kiv");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return cli::kiv_main(static_cast<int>(argv.size()), argv.data());
+}
+
+class RunFiles : public ::testing::Test {
+protected:
+    fs::path old_cwd, dir;
+    void SetUp() override {
+        old_cwd = fs::current_path();
+        dir = fs::temp_directory_path() / ("kiv_run_files_test_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+        std::ofstream("doc.ki") << "!begin_document\nText.\n!include part\n!end_document\n";
+        std::ofstream("part.ki") << "Part.\n";
+    }
+    void TearDown() override {
+        fs::current_path(old_cwd);
+        fs::remove_all(dir);
+    }
+    bool temporary_left() {
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().find(".kiv-") != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(RunFiles, EveryEndClosesAndCommitsItsFiles) {
+    fs::create_directory("bad.kta");  // the tree file cannot be created after the log was
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case cases[] = {
+        {{"-q", "--asc", "--tree", "--save-upr", "-o", "out.txt", "doc.ki"}, 0},
+        {{"-q", "--asc", "--tree", "-o", "bad.txt", "doc.ki"}, 1},
+        {{"-q", "--asc", "-o", "part.ki", "doc.ki"}, 1},  // the output is an include
+        {{"-q", "--asc", "-o", "doc.ki", "doc.ki"}, 1},
+        {{"-q", "--kiv", "-o", "out.kiv", "doc.ki"}, 0},
+        // Options that end the program return from kiv_main instead of exiting.
+        {{"--bogus", "doc.ki"}, 1},
+        {{"--version", "doc.ki"}, 0},
+    };
+    const size_t before = open_descriptors();
+    for (const Case& c : cases) {
+        EXPECT_EQ(run_kiv(c.args), c.status) << c.args[c.args.size() - 2];
+        EXPECT_EQ(open_descriptors(), before) << c.args[c.args.size() - 2];
+        EXPECT_FALSE(temporary_left()) << c.args[c.args.size() - 2];
+    }
+    EXPECT_EQ(slurp("out.txt"), "Text.\n\nPart.\n\n\n\n");
+    EXPECT_EQ(slurp("bad.kla"), "Error: couldn't open treefile <bad.kta>\nbad.kta: Is a directory\n");
+    EXPECT_EQ(slurp("part.ki"), "Part.\n");
+    EXPECT_NE(slurp("part.kla").find("couldn't read <part.ki>: the run writes <part.ki>"),
+              std::string::npos);
+}
+
+}  // namespace
