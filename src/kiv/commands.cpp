@@ -8,6 +8,7 @@
 #include "kiv/words.h"
 #include "msg/msg.h"
 #include "str/str.h"
+#include "toc/toc.h"
 
 namespace kiv {
 
@@ -25,7 +26,7 @@ bool is_command_word(std::string_view w) {
 void finish_line() {
     clear_words();
     plug::par_reset();
-    plug::reset_references();
+    toc::reset_references();
 }
 
 void run_record(const CommandRecord& r) {

@@ -16,6 +16,7 @@
 #include "msg/msg.h"
 #include "str/str.h"
 #include "sty/sty.h"
+#include "toc/toc.h"
 
 namespace kiv {
 
@@ -251,10 +252,10 @@ struct Writer {
             plug::hyphenate_tex_line(s);
             str::string_replace_char(s, kProtectedSpace, ' ');
             if (str::starts_with(s, "\\\\[")) s.replace(2, 1, "{\\symbol{91}}");
-            plug::auto_references(s);
+            toc::auto_references(s);
             break;
         case Format::pdf: case Format::pch: case Format::tvh: case Format::ipf: case Format::amg:
-            plug::auto_references(s);
+            toc::auto_references(s);
             break;
         case Format::rtf:
             plug::sty_convert_rtf(s);
@@ -262,12 +263,12 @@ struct Writer {
             break;
         case Format::html: case Format::hh:
             plug::sty_convert(s);
-            plug::auto_references(s);
+            toc::auto_references(s);
             break;
         case Format::win: case Format::aqv: case Format::wh4:
             plug::sty_convert_win(s);
             str::replace_all(s, "\\tab  ", "\\tab ");
-            plug::auto_references(s);
+            toc::auto_references(s);
             break;
         case Format::lyx:
             plug::sty_convert(s);
@@ -518,7 +519,7 @@ void end_paragraph(bool reset) {
 
     if (reset) {
         plug::par_reset();
-        plug::reset_references();
+        toc::reset_references();
     }
     plug::par_reset_prefix();
 }

@@ -31,9 +31,6 @@ void par_visible(std::string& text) { par::par_visible(text); }
 void par_reset() { par::par_reset(); }
 void par_reset_prefix() { par::par_reset_prefix(); }
 
-void auto_references(std::string&) {}
-void reset_references() {}
-
 void tilde_forms(std::string& line) { chr::tilde_marker_forms(line); }
 void rtf_char_conversions(std::string&) {}
 void hyphenate_word(std::string&) {}

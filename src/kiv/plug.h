@@ -29,10 +29,6 @@ void par_visible(std::string& text);
 void par_reset();
 void par_reset_prefix();
 
-// Automatic references and the reference table of the paragraph being built.
-void auto_references(std::string& line);
-void reset_references();
-
 // Characters.
 void tilde_forms(std::string& line);
 void rtf_char_conversions(std::string& line);
