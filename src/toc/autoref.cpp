@@ -82,14 +82,15 @@ int child_of(const ReferenceIndex& x, int node, unsigned char c) {
 void build_trie(ReferenceIndex& x) {
     const detail::LabelNames& names = detail::label_names;
     const size_t count = names.first_entry.size();
-    std::vector<int> sorted(count);
-    for (size_t i = 0; i < count; ++i) sorted[i] = static_cast<int>(i);
-    auto name = [&](int p) -> std::string_view {
-        return label(names.first_entry[static_cast<size_t>(p)]).name;
-    };
-    std::sort(sorted.begin(), sorted.end(), [&](int a, int b) { return name(a) < name(b); });
+    // The names in byte order, each with its pattern number.
+    std::vector<std::pair<std::string_view, int>> sorted(count);
     x.length.resize(count);
-    for (size_t p = 0; p < count; ++p) x.length[p] = static_cast<int>(name(static_cast<int>(p)).size());
+    for (size_t p = 0; p < count; ++p) {
+        sorted[p] = {label(names.first_entry[p]).name, static_cast<int>(p)};
+        x.length[p] = static_cast<int>(sorted[p].first.size());
+    }
+    std::sort(sorted.begin(), sorted.end());
+    auto name = [&](size_t i) { return sorted[i].first; };
 
     // Breadth first: each node stands for the run of sorted names sharing its prefix.
     struct Range {
@@ -102,12 +103,13 @@ void build_trie(ReferenceIndex& x) {
     for (size_t qi = 0; qi < queue.size(); ++qi) {
         const Range r = queue[qi];
         size_t i = r.lo;
-        if (i < r.hi && name(sorted[i]).size() == r.depth) x.nodes[static_cast<size_t>(r.node)].pattern = sorted[i++];
+        if (i < r.hi && name(i).size() == r.depth)
+            x.nodes[static_cast<size_t>(r.node)].pattern = sorted[i++].second;
         const int first = static_cast<int>(x.nodes.size());
         while (i < r.hi) {
-            const unsigned char c = byte_at(name(sorted[i]), r.depth);
+            const unsigned char c = byte_at(name(i), r.depth);
             size_t j = i;
-            while (j < r.hi && byte_at(name(sorted[j]), r.depth) == c) ++j;
+            while (j < r.hi && byte_at(name(j), r.depth) == c) ++j;
             Node child;
             child.byte = c;
             const int id = static_cast<int>(x.nodes.size());
