@@ -259,7 +259,8 @@ void auto_references(std::string& text, bool forced, std::string_view image, uns
         slots.push_back(std::move(s));
     }
     // Markers from the last in the text to the first, so that the positions still hold.
-    std::sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) { return a.pos > b.pos; });
+    std::sort(slots.begin(), slots.end(),
+              [](const Slot& a, const Slot& b) { return a.pos > b.pos; });
     for (const Slot& s : slots) {
         size_t at = s.pos;
         if (at > text.size() || text.compare(at, s.marker.size(), s.marker) != 0)

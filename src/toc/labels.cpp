@@ -90,8 +90,8 @@ bool add_alias(std::string_view name, bool popup) {
 
 int detail::first_label_named(const std::string& name) {
     auto it = label_names.pattern_of.find(name);
-    return it == label_names.pattern_of.end() ? 0
-                                              : label_names.first_entry[static_cast<size_t>(it->second)];
+    if (it == label_names.pattern_of.end()) return 0;
+    return label_names.first_entry[static_cast<size_t>(it->second)];
 }
 
 void cmd_alias() {

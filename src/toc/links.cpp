@@ -71,7 +71,8 @@ std::string html_link(const label_entry& e, const std::string& text, std::string
 
     if (!image.empty() && !kiv::switches.no_images) {
         std::string size;
-        if (width != 0 && height != 0) size = str::strf(" width=\"%u\" height=\"%u\"", width, height);
+        if (width != 0 && height != 0)
+            size = str::strf(" width=\"%u\" height=\"%u\"", width, height);
         const std::string img(image);
         if (label_form)
             return str::strf("<a href=\"%s%s#%s\"%s><img src=\"%s\" alt=\"%s\" border=0%s></a>", f,

@@ -336,8 +336,9 @@ std::string plain_rule(std::string text, bool forced) {
         }
         if (best == 0 || slots.size() == 199) break;
         const toc::label_entry& e = toc::label(best);
-        std::string repl = (!forced && e.node == toc::current_node()) ? e.name
-                                                                      : toc::make_link(best, forced);
+        std::string repl = (!forced && e.node == toc::current_node())
+                               ? e.name
+                               : toc::make_link(best, forced);
         const int s = static_cast<int>(slots.size());
         std::string marker{'\x1b', '\x02', static_cast<char>(0x21 + (s >= 93 ? s + 2 : s)), '\x1b'};
         text.replace(best_pos, best_len, marker);
