@@ -1,6 +1,7 @@
 // The link maker: the output-format text of a link to a target of the label table, and the
 // lookups that explicit links make.
 #include "chr/chr.h"
+#include "file/file.h"
 #include "kiv/format.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
@@ -46,7 +47,15 @@ std::string stg_escaped(std::string s) {
     return s;
 }
 
-std::string html_suffix() { return kiv::options.force_long ? ".html" : ".htm"; }
+// The suffix of a page's file. The main page keeps the suffix its output name was given
+// ("doc.html" without --force-long), so links to it must name that one.
+std::string html_suffix(int page) {
+    if (page == 0 && !kiv::output_to_stdout() && !kiv::settings.html_frames_layout) {
+        std::string suffix = file::fsplit(kiv::options.output_name).suffix;
+        if (!suffix.empty()) return suffix;
+    }
+    return kiv::options.force_long ? ".html" : ".htm";
+}
 
 // A node merged into the page of its parent is reached through its anchor on that page.
 bool merged_into_parent(const node_entry& n) {
@@ -59,8 +68,9 @@ std::string html_link(const label_entry& e, const std::string& text, std::string
     std::string anchor = text;
     sty::sty_strip_html_tags(anchor);
     anchor = chr::html_anchor_name(anchor);
-    const std::string file = html_page_file(html_page_of(e.node));
-    const std::string suffix = html_suffix();
+    const int page = html_page_of(e.node);
+    const std::string file = html_page_file(page);
+    const std::string suffix = html_suffix(page);
     const std::string target = html_frame_target();
     const bool label_form = !e.is_node && !e.is_alias;
     const char* f = file.c_str();

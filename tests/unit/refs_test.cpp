@@ -152,6 +152,11 @@ TEST_F(RefsTest, HtmlLinks) {
     EXPECT_EQ(toc::make_link(2, false),
               "<a href=\"" + page + ".html#Start_20here\">Start here</a>");
     kiv::options.force_long = false;
+    // The main page keeps the suffix of the output name it was given.
+    kiv::options.output_name = "doc.html";
+    EXPECT_EQ(toc::make_link(2, false),
+              "<a href=\"" + toc::html_page_file(0) + ".html#Start_20here\">Start here</a>");
+    kiv::options.output_name.clear();
     // The image form, with the size only when both are known.
     EXPECT_EQ(toc::make_link(1, true, "home.gif", 20, 10),
               "<a href=\"" + page + ".htm\"><img src=\"home.gif\" alt=\"Intro\" border=0 "
