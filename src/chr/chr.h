@@ -126,5 +126,29 @@ void pch_copyright_word(std::string& text);
 // At the end of a source file of pass 2 (when a log is written): an unclosed quote pair is
 // an error.
 void quote_balance_check();
+// ---- Names of link targets per format ------------------------------------------------------
+
+// The LaTeX label form: TeX umlauts transcribed, reserved characters as "NNN-", no backslash.
+std::string tex_label_name(std::string_view name);
+// The HTML anchor form: bytes outside [A-Za-z0-9-_:.] as "_%X", "KIV_" before a non-letter.
+std::string html_anchor_name(std::string_view name);
+// WinHelp context strings from label names (cut to 80) and topic names from node and link
+// texts: letters and digits, "_" for blank and "_", "_%X" for every other byte.
+std::string winhelp_context_name(std::string_view name);
+std::string winhelp_topic_name(std::string_view name);
+// Only the letters, digits and "_" of the plain form of an RTF text.
+std::string plain_id_name(std::string_view source);
+// A Texinfo node name: without the bytes Texinfo reserves in node names.
+std::string info_node_name(std::string_view name);
+// In place: the double quote of a pch link target as "_0x20_"; as a backslash and a double
+// quote in stg; "@" doubled or "@@" single in stg.
+void pch_name_quote(std::string& text);
+void stg_quote(std::string& text);
+void stg_at_double(std::string& text);
+void stg_at_single(std::string& text);
+// Index keywords of the WinHelp formats: RTF forms of dots, dashes and quotes made plain.
+void rtf_keyword_clean(std::string& text);
+// A blank behind the RTF quote and dash control words, so the next letter cannot join them.
+void rtf_control_spacing(std::string& text);
 
 }  // namespace chr

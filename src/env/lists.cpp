@@ -10,6 +10,7 @@
 #include "msg/msg.h"
 #include "str/str.h"
 #include "sty/sty.h"
+#include "toc/toc.h"
 
 namespace env {
 
@@ -387,12 +388,12 @@ std::string text_item(const Level& lv, const ItemLabel& label, const std::string
 void convert_rtf_label(std::string& text) {
     if (format() == Format::rtf) {
         sty::sty_convert_rtf(text);
-        plug::rtf_control_spacing(text);
+        chr::rtf_control_spacing(text);
         unescape(text);
     } else {
         sty::sty_convert_win(text);
         unescape(text);
-        if (kiv::settings.autoref_items) plug::auto_references(text);
+        if (kiv::settings.autoref_items) toc::auto_references(text);
     }
 }
 
@@ -431,7 +432,7 @@ std::string rtf_item(const Level& lv, const ItemLabel& label, const std::string&
 
 void convert_html_label(std::string& text) {
     unescape(text);
-    if (kiv::settings.autoref_items) plug::auto_references(text);
+    if (kiv::settings.autoref_items) toc::auto_references(text);
     sty::sty_convert(text);
 }
 

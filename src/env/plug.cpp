@@ -19,8 +19,6 @@ bool protect_text(std::string& word, std::string_view finished, std::string_view
     return true;
 }
 
-void auto_references(std::string&) {}
-void rtf_control_spacing(std::string&) {}
 
 bool fourth_level_node_exists() { return toc::node_table.has_subsubsubnodes; }
 

@@ -15,10 +15,6 @@ namespace env::plug {
 // Placeholders: stores `finished` as a protected text whose visible form is `visible` and
 // sets `word` to its marker; false when it could not be stored.
 bool protect_text(std::string& word, std::string_view finished, std::string_view visible);
-// Automatic references in an item label (win, wh4, aqv, html, hh).
-void auto_references(std::string& text);
-// RTF control-word spacing of a finished RTF text.
-void rtf_control_spacing(std::string& text);
 // Document information of !docinfo, read by the page writers.
 using DocInfo = tp::DocInfo;
 inline const DocInfo& docinfo() { return tp::docinfo(); }

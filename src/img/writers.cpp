@@ -550,7 +550,7 @@ void image_command(bool numbered) {
         break;
     case Format::rtf:
         str::replace_all(name, "\\\\", "\\");
-        env::plug::rtf_control_spacing(caption);
+        chr::rtf_control_spacing(caption);
         sty::sty_convert_win(caption);
         write_bmp_image(name, caption, numbered);
         break;

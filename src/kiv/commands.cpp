@@ -9,6 +9,7 @@
 #include "msg/msg.h"
 #include "par/par.h"
 #include "str/str.h"
+#include "toc/toc.h"
 
 namespace kiv {
 
@@ -26,7 +27,7 @@ bool is_command_word(std::string_view w) {
 void finish_line() {
     clear_words();
     par::par_reset();
-    plug::reset_references();
+    toc::reset_references();
 }
 
 void run_record(const CommandRecord& r) {

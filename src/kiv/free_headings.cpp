@@ -153,7 +153,7 @@ void free_heading(int level) {
         break;
     case Format::rtf:
         sty::sty_convert_rtf(text);
-        env::plug::rtf_control_spacing(text);
+        chr::rtf_control_spacing(text);
         winhelp_heading(level, text, align);
         break;
     case Format::win: case Format::aqv: case Format::wh4:

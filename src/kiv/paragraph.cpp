@@ -17,6 +17,7 @@
 #include "par/par.h"
 #include "str/str.h"
 #include "sty/sty.h"
+#include "toc/toc.h"
 
 namespace kiv {
 
@@ -249,10 +250,10 @@ struct Writer {
             par::apply_hyphen_patterns(s);
             str::string_replace_char(s, kProtectedSpace, ' ');
             if (str::starts_with(s, "\\\\[")) s.replace(2, 1, "{\\symbol{91}}");
-            plug::auto_references(s);
+            toc::auto_references(s);
             break;
         case Format::pdf: case Format::pch: case Format::tvh: case Format::ipf: case Format::amg:
-            plug::auto_references(s);
+            toc::auto_references(s);
             break;
         case Format::rtf:
             plug::sty_convert_rtf(s);
@@ -260,12 +261,12 @@ struct Writer {
             break;
         case Format::html: case Format::hh:
             plug::sty_convert(s);
-            plug::auto_references(s);
+            toc::auto_references(s);
             break;
         case Format::win: case Format::aqv: case Format::wh4:
             plug::sty_convert_win(s);
             str::replace_all(s, "\\tab  ", "\\tab ");
-            plug::auto_references(s);
+            toc::auto_references(s);
             break;
         case Format::lyx:
             plug::sty_convert(s);
@@ -516,7 +517,7 @@ void end_paragraph(bool reset) {
 
     if (reset) {
         par::par_reset();
-        plug::reset_references();
+        toc::reset_references();
     }
     par::par_reset_prefix();
 }

@@ -22,8 +22,6 @@ void sty_line_end_closers(std::string& line) { sty::sty_line_end_closers(line); 
 void sty_line_start_openers() { sty::sty_line_start_openers(); }
 void sty_check_verb_paragraph() { sty::sty_check_verb_paragraph(); }
 
-void auto_references(std::string&) {}
-void reset_references() {}
 
 void tilde_forms(std::string& line) { chr::tilde_marker_forms(line); }
 void rtf_char_conversions(std::string&) {}

@@ -19,9 +19,6 @@ void sty_line_end_closers(std::string& line);
 void sty_line_start_openers();
 void sty_check_verb_paragraph();
 
-// Automatic references and the reference table of the paragraph being built.
-void auto_references(std::string& line);
-void reset_references();
 
 // Characters.
 void tilde_forms(std::string& line);

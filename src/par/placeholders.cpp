@@ -158,7 +158,7 @@ Result link_form(const std::string& text, const std::string& written, const std:
     switch (f) {
     case Format::tex:
         return protect(str::strf("%s (%s \\ref{%s})", text.c_str(), word_see().c_str(),
-                                 toc::plug::tex_label_name(target).c_str()),
+                                 chr::tex_label_name(target).c_str()),
                        text);
     case Format::tvh:
         return protect(
@@ -206,7 +206,7 @@ Result link_form(const std::string& text, const std::string& written, const std:
     }
     case Format::info:
         return protect(str::strf("%s (@xref{%s})", text.c_str(),
-                                 toc::plug::info_node_name(l.is_node ? target : l.node_title)
+                                 chr::info_node_name(l.is_node ? target : l.node_title)
                                      .c_str()),
                        text);
     case Format::ipf:
@@ -311,7 +311,7 @@ Result do_xlink(Params& p) {
             return direct(text);
         }
         return protect(str::strf("{\\uldb %s}{\\v %s@%s}", text.c_str(),
-                                 toc::plug::winhelp_topic_name(topic).c_str(), file.c_str()),
+                                 chr::winhelp_topic_name(topic).c_str(), file.c_str()),
                        text);
     }
     default: return protect(text, text);
@@ -336,7 +336,7 @@ Result do_ilink(Params& p) {
         if (f == Format::pdf) {
             // pdf writes the LaTeX form here.
             return protect(str::strf("%s (%s \\ref{%s})", text.c_str(), word_see().c_str(),
-                                     toc::plug::tex_label_name(p[2]).c_str()),
+                                     chr::tex_label_name(p[2]).c_str()),
                            text);
         }
         return link_form(text, p[2], text);
@@ -359,7 +359,7 @@ Result do_plink(Params& p) {
     const std::string& text = p[0];
     if (kiv::is_tex(f))
         return direct(str::strf("%s (%s %s \\pageref{%s})", text.c_str(), word_see().c_str(),
-                                word_page().c_str(), toc::plug::tex_label_name(p[1]).c_str()));
+                                word_page().c_str(), chr::tex_label_name(p[1]).c_str()));
     if (f == Format::lyx)
         return protect(
             str::strf("%s (%s %s \n\\begin_inset LatexDel \\pageref{%s}\n\n\\end_inset\n\n)",

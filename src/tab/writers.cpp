@@ -39,7 +39,7 @@ std::string convert_cell(std::string s, Writer w) {
         chr::tilde_marker_forms(s);
         sty::sty_convert_rtf(s);
         par::par_expand(s);
-        env::plug::rtf_control_spacing(s);
+        chr::rtf_control_spacing(s);
         break;
     case Writer::win:
         chr::bang_unescape(s);
@@ -222,7 +222,7 @@ void write_rtf_table() {
     if (!t.caption.empty()) {
         std::string caption = t.caption;
         sty::sty_convert_rtf(caption);
-        env::plug::rtf_control_spacing(caption);
+        chr::rtf_control_spacing(caption);
         rtf_caption_row(indent, edges.empty() ? indent : edges.back(), false, caption);
     }
 }

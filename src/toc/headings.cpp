@@ -1,6 +1,7 @@
 // Node headings and node frames: what each output format writes at the start of a chapter or
 // section, the anchors of the node's aliases, and what it writes when the node's text ends.
 #include "img/img.h"
+#include "chr/chr.h"
 #include "kiv/format.h"
 #include "kiv/output.h"
 #include "kiv/settings.h"
@@ -134,7 +135,7 @@ void heading_tex(const node_entry& e, int level, bool invisible, const std::stri
     if (style_book()) form = level == 1 ? kTexChapter[inv] : kTexForms[level - 1][inv];
     out_line("");
     out_line(str::strf(form, title.c_str()));
-    std::string label = plug::tex_label_name(title);
+    std::string label = chr::tex_label_name(title);
     out_line("\\label{" + label + "}");
     write_node_targets();
     if (kiv::fmt() == Format::pdf) {
@@ -250,7 +251,7 @@ void heading_winhelp(const node_entry& e, int level, bool popup, bool invisible,
         out_line("K{\\footnote K " + keyword + "}");
     }
     if (kiv::settings.win_old_keywords)
-        out_line("#{\\footnote # " + plug::winhelp_topic_name(plain) + "}");
+        out_line("#{\\footnote # " + chr::winhelp_topic_name(plain) + "}");
     out_line("#{\\footnote # " + node_help_id(e.label_number) + "}");
     if (e.mapping >= 0) out_line(str::strf("#{\\footnote # %d}", e.mapping));
     out_line("${\\footnote $ " + plain + "}");
@@ -470,7 +471,7 @@ void heading_ps(const node_entry& e, int level, const std::string& title,
 
 const node_entry& detail::current_entry() { return node(node_table.current_node); }
 
-std::string info_node_title(int index) { return plug::info_node_name(shown_title(index)); }
+std::string info_node_title(int index) { return chr::info_node_name(shown_title(index)); }
 
 void detail::write_heading(int level, bool popup, bool invisible, const std::string& title,
                            const std::string& raw, const std::string& number) {
@@ -512,16 +513,23 @@ void write_node_targets() {
         for (int i = e.label_number + 1; i <= last && label(i).node == t.current_node; ++i) {
             const label_entry& a = label(i);
             if (!a.is_alias) continue;
+            // The name as links to it show it, so that anchor and link agree.
+            std::string name = a.name;
+            chr::tilde_forms(name);
             switch (f) {
             case Format::stg: out_line("@alias \"" + stg_quoted(a.name) + "\""); break;
-            case Format::tex:
-            case Format::pdf: out_line("\\label{" + plug::tex_label_name(a.name) + "}"); break;
+            case Format::tex: out_line("\\label{" + chr::tex_label_name(name) + "}"); break;
+            case Format::pdf:
+                // Its own destination too: links to the alias jump to its number.
+                out_line("\\label{" + chr::tex_label_name(name) + "}");
+                out_line(str::strf("\\pdfdest num %d fitbh", a.number));
+                break;
             case Format::rtf:
                 if (aliases_to_index()) out_text("{\\xe\\v " + a.name + "}");
                 break;
             case Format::html:
             case Format::hh:
-                out_line("<a name=\"" + plug::html_anchor_name(a.name) + "\"></a>");
+                out_line("<a name=\"" + chr::html_anchor_name(name) + "\"></a>");
                 break;
             case Format::win:
             case Format::aqv:
@@ -529,7 +537,7 @@ void write_node_targets() {
                 if (aliases_to_index()) out_line("K{\\footnote K " + a.name + "}");
                 out_line("#{\\footnote # " + alias_help_id(a.number) + "}");
                 if (kiv::settings.win_old_keywords)
-                    out_line("#{\\footnote # " + plug::winhelp_topic_name(a.name) + "}");
+                    out_line("#{\\footnote # " + chr::winhelp_topic_name(a.name) + "}");
                 break;
             case Format::ldoc: out_line("<label id=\"" + a.name + "\">"); break;
             default: break;
@@ -544,7 +552,7 @@ void write_node_targets() {
     case Format::tex:
     case Format::pdf: out_line("\\label{" + id + "}"); break;
     case Format::html:
-    case Format::hh: out_line("<a name=\"" + plug::html_anchor_name(id) + "\"></a>"); break;
+    case Format::hh: out_line("<a name=\"" + chr::html_anchor_name(id) + "\"></a>"); break;
     case Format::win:
     case Format::aqv:
     case Format::wh4: out_line("#{\\footnote # " + id + "}"); break;

@@ -1,20 +1,46 @@
 // The label table: one entry per node title, !label and !alias, in source order, so that
-// the pass-2 target counter names the entry of the target being written.
+// the pass-2 target counter names the entry of the target being written. Also what !label
+// and !alias do in pass 2.
+#include "chr/chr.h"
+#include "kiv/format.h"
+#include "kiv/output.h"
 #include "kiv/settings.h"
+#include "kiv/state.h"
+#include "kiv/words.h"
 #include "msg/msg.h"
 #include "str/str.h"
+#include "toc/refs_internal.h"
 #include "toc/toc.h"
 
 namespace toc {
 
 LabelTable label_table;
+detail::LabelNames detail::label_names;
 
 void reset_labels() {
     label_table = LabelTable{};
     label_table.labels.emplace_back();  // slot 0 is never a target
+    detail::label_names = detail::LabelNames{};
+    detail::label_names.next_same.push_back(0);
+    detail::reset_reference_index();
 }
 
 namespace {
+
+// Keeps the distinct names up to date with a new entry.
+void index_name(const label_entry& e) {
+    detail::LabelNames& n = detail::label_names;
+    n.next_same.push_back(0);
+    auto [it, added] = n.pattern_of.try_emplace(e.name, static_cast<int>(n.first_entry.size()));
+    if (added) {
+        n.first_entry.push_back(e.number);
+        n.last_entry.push_back(e.number);
+        return;
+    }
+    int& last = n.last_entry[static_cast<size_t>(it->second)];
+    n.next_same[static_cast<size_t>(last)] = e.number;
+    last = e.number;
+}
 
 // Appends an entry; the caller has checked the capacity.
 int append_target(std::string_view name, bool is_node, bool is_alias, bool popup) {
@@ -31,14 +57,18 @@ int append_target(std::string_view name, bool is_node, bool is_alias, bool popup
         e.in_appendix ? node_table.appendix_counter : node_table.chapter_counter;
     for (int k = 1; k <= 4; ++k) e.node_number[k] = counters[k];
     label_table.labels.push_back(std::move(e));
+    index_name(label_table.labels.back());
     return label_table.labels.back().number;
 }
 
 bool table_full() { return label_count() >= kLabelSlots - 1; }
 
+bool labels_to_index() { return kiv::switches.use_label_inside_index && !kiv::switches.no_index; }
+
 }  // namespace
 
 int add_label(std::string_view name, bool is_node, bool popup) {
+    if (label_table.labels.empty()) reset_labels();
     if (table_full()) {
         msg::msg_error("too many labels used");
         return 0;
@@ -48,6 +78,7 @@ int add_label(std::string_view name, bool is_node, bool popup) {
 }
 
 bool add_alias(std::string_view name, bool popup) {
+    if (label_table.labels.empty()) reset_labels();
     if (table_full()) {
         msg::msg_error("too many aliases used");
         return false;
@@ -55,6 +86,70 @@ bool add_alias(std::string_view name, bool popup) {
     if (name.empty()) return false;
     append_target(name, false, true, popup);
     return true;
+}
+
+int detail::first_label_named(const std::string& name) {
+    auto it = label_names.pattern_of.find(name);
+    if (it == label_names.pattern_of.end()) return 0;
+    return label_names.first_entry[static_cast<size_t>(it->second)];
+}
+
+void cmd_alias() {
+    // Pass 1 stored no entry for an empty alias; the counter must not move either. The
+    // alias's anchor is written at the start of its node.
+    if (!kiv::parameters().empty()) ++node_table.target_counter;
+}
+
+void cmd_label() {
+    using kiv::Format;
+    using kiv::out_line;
+    using kiv::out_text;
+    std::string text = kiv::parameters();
+    if (text.empty()) {
+        msg::msg_error("missing parameter(s) at %s", "!label");
+        return;
+    }
+    const int number = ++node_table.target_counter;
+    chr::bang_unescape(text);
+    chr::tilde_forms(text);
+
+    switch (kiv::fmt()) {
+    case Format::stg:
+        chr::remove_soft_hyphen_marks(text);
+        chr::stg_quote(text);
+        out_line((labels_to_index() ? "@symbol ari \"" : "@symbol ar \"") + text + "\"");
+        break;
+    case Format::tex: out_line("\\label{" + chr::tex_label_name(text) + "}"); break;
+    case Format::pdf:
+        // The label too, so that page references to it resolve.
+        out_line("\\label{" + chr::tex_label_name(text) + "}");
+        out_line(str::strf("\\pdfdest num %d fitbh", number));
+        break;
+    case Format::rtf:
+        if (labels_to_index()) out_text("{\\xe\\v " + text + "}");
+        break;
+    case Format::html:
+    case Format::hh: out_line("<a name=\"" + chr::html_anchor_name(text) + "\"></a>"); break;
+    case Format::win:
+    case Format::aqv:
+    case Format::wh4:
+        if (labels_to_index()) out_text("K{\\footnote K " + text + "}");
+        if (kiv::settings.win_old_keywords)
+            out_line("#{\\footnote # " + chr::winhelp_context_name(text) + "}");
+        out_text("#{\\footnote # " + label_help_id(number) + "}");
+        break;
+    case Format::ldoc: out_line("<label id=\"" + text + "\">"); break;
+    case Format::lyx:
+        out_line("");
+        out_line("\\layout Standard");
+        out_line("");
+        out_line("\\begin_inset Label " + text);
+        out_line("");
+        out_line("\\end_inset");
+        out_line("");
+        break;
+    default: break;
+    }
 }
 
 }  // namespace toc

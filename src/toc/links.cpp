@@ -1,32 +1,158 @@
-// Link making and the automatic references. Until the link maker is built, a link is the
-// target's name and running text is left as it is.
+// The link maker: the output-format text of a link to a target of the label table, and the
+// lookups that explicit links make.
+#include "chr/chr.h"
+#include "file/file.h"
+#include "kiv/format.h"
+#include "kiv/settings.h"
+#include "kiv/state.h"
+#include "par/par.h"
+#include "str/str.h"
+#include "sty/sty.h"
+#include "toc/refs_internal.h"
 #include "toc/toc.h"
+#include "toc/toc_internal.h"
 
 namespace toc {
 
+using kiv::Format;
+
 LabelLookup find_label(std::string_view name) {
     LabelLookup r;
-    for (size_t i = 1; i < label_table.labels.size(); ++i) {
-        const label_entry& e = label_table.labels[i];
-        if (e.name != name) continue;
-        r.found = true;
-        r.node_index = e.node;
-        r.node_title = node(e.node).title;
-        r.is_node = e.is_node;
-        r.number = e.number;
-        break;
-    }
+    int number = detail::first_label_named(std::string(name));
+    if (number == 0) return r;
+    const label_entry& e = label(number);
+    r.found = true;
+    r.node_index = e.node;
+    r.node_title = node(e.node).title;
+    r.is_node = e.is_node;
+    r.number = e.number;
     return r;
 }
 
 int node_label_number(int node_index) { return node(node_index).label_number; }
 
-std::string make_link(int entry, bool, std::string_view, unsigned, unsigned) {
-    return label(entry).name;
+namespace {
+
+// The generated topic ID a WinHelp link jumps to.
+std::string winhelp_id(const label_entry& e) {
+    if (e.is_node) return node_help_id(e.number);
+    return e.is_alias ? alias_help_id(e.number) : label_help_id(e.number);
 }
 
-void auto_references(std::string&, bool, std::string_view, unsigned, unsigned) {}
+// The label-table entry of the node a target belongs to.
+int owner_entry(const label_entry& e) { return e.is_node ? e.number : node(e.node).label_number; }
 
-void reset_references() {}
+std::string stg_escaped(std::string s) {
+    chr::stg_quote(s);
+    return s;
+}
+
+// The suffix of a page's file. The main page keeps the suffix its output name was given
+// ("doc.html" without --force-long), so links to it must name that one.
+std::string html_suffix(int page) {
+    if (page == 0 && !kiv::output_to_stdout() && !kiv::settings.html_frames_layout) {
+        std::string suffix = file::fsplit(kiv::options.output_name).suffix;
+        if (!suffix.empty()) return suffix;
+    }
+    return kiv::options.force_long ? ".html" : ".htm";
+}
+
+// A node merged into the page of its parent is reached through its anchor on that page.
+bool merged_into_parent(const node_entry& n) {
+    const bool* m = kiv::settings.html_merge;
+    return (n.level == 2 && m[2]) || (n.level == 3 && m[3]) || (n.level == 4 && m[4]);
+}
+
+std::string html_link(const label_entry& e, const std::string& text, std::string_view image,
+                      unsigned width, unsigned height) {
+    std::string anchor = text;
+    sty::sty_strip_html_tags(anchor);
+    anchor = chr::html_anchor_name(anchor);
+    const int page = html_page_of(e.node);
+    const std::string file = html_page_file(page);
+    const std::string suffix = html_suffix(page);
+    const std::string target = html_frame_target();
+    const bool label_form = !e.is_node && !e.is_alias;
+    const char* f = file.c_str();
+    const char* s = suffix.c_str();
+    const char* a = anchor.c_str();
+    const char* g = target.c_str();
+    const char* t = text.c_str();
+
+    if (!image.empty() && !kiv::switches.no_images) {
+        std::string size;
+        if (width != 0 && height != 0)
+            size = str::strf(" width=\"%u\" height=\"%u\"", width, height);
+        const std::string img(image);
+        if (label_form)
+            return str::strf("<a href=\"%s%s#%s\"%s><img src=\"%s\" alt=\"%s\" border=0%s></a>", f,
+                             s, a, g, img.c_str(), t, size.c_str());
+        return str::strf("<a href=\"%s%s\"%s><img src=\"%s\" alt=\"%s\" border=0%s></a>", f, s, g,
+                         img.c_str(), t, size.c_str());
+    }
+    if (label_form) return str::strf("<a href=\"%s%s#%s\"%s>%s</a>", f, s, a, g, t);
+    if (file == html_current_file()) return str::strf("<a href=\"#%s\"%s>%s</a>", a, g, t);
+    if (merged_into_parent(node(e.node)))
+        return str::strf("<a href=\"%s%s#%s\"%s>%s</a>", f, s, a, g, t);
+    return str::strf("<a href=\"%s%s\"%s>%s</a>", f, s, g, t);
+}
+
+}  // namespace
+
+std::string make_link(int entry, bool forced, std::string_view image, unsigned width,
+                      unsigned height) {
+    if (entry <= 0 || entry > label_count()) return {};
+    const label_entry& e = label(entry);
+    std::string text = e.name;
+    chr::tilde_forms(text);
+    const char* t = text.c_str();
+
+    switch (kiv::fmt()) {
+    case Format::win:
+    case Format::aqv:
+    case Format::wh4:
+        return str::strf(e.is_popup ? "{\\ul %s}{\\v %s}" : "{\\uldb %s}{\\v %s}", t,
+                         winhelp_id(e).c_str());
+    case Format::ipf:
+        return str::strf(":link refid=%s reftype=hd.%s:elink.",
+                         node_help_id(owner_entry(e)).c_str(), t);
+    case Format::stg:
+        // The ST-Guide compiler links names itself, except in nodes that refuse it.
+        if (!e.ignore_links) return text;
+        {
+            std::string q = stg_escaped(text);
+            return str::strf("@{\"%s\" link \"%s\"}", q.c_str(), q.c_str());
+        }
+    case Format::amg: {
+        std::string target = stg_escaped(label(owner_entry(e)).name);
+        std::string q = stg_escaped(text);
+        return str::strf("@{\"%s\" link \"%s\"}", q.c_str(), target.c_str());
+    }
+    case Format::pch: {
+        std::string link;
+        if (text.find('"') != std::string::npos) {
+            std::string quoted = text;
+            chr::pch_name_quote(quoted);
+            link = str::strf("\\link(\"%s\")%s\\#", quoted.c_str(), t);
+        } else {
+            link = str::strf("\\#%s\\#", t);
+        }
+        if (forced) return link;
+        // Protected, so that no later conversion of the line touches the link.
+        std::string marker = par::par_store(link, text);
+        return marker.empty() ? link : marker;
+    }
+    case Format::tvh:
+        return str::strf("{%s:%s}", t, detail::tvh_identifier(text).c_str());
+    case Format::ldoc: return str::strf("<ref id=\"%s\" name=\"%s\">", t, t);
+    case Format::info: return str::strf("* %s::", chr::info_node_name(text).c_str());
+    case Format::pdf:
+        return str::strf("{\\leavevmode\\pdfstartlink goto num %d\n%s\\pdfendlink}", e.number,
+                         t);
+    case Format::html:
+    case Format::hh: return html_link(e, text, image, width, height);
+    default: return text;
+    }
+}
 
 }  // namespace toc

@@ -533,19 +533,6 @@ void cmd_end_node() {
 
 void cmd_endnode() { end_node(); }
 
-void cmd_alias() {
-    // Pass 1 stored no entry for an empty alias; the counter must not move either.
-    if (!kiv::parameters().empty()) ++node_table.target_counter;
-}
-
-void cmd_label() {
-    if (kiv::parameters().empty()) {
-        msg::msg_error("missing parameter(s) at %s", "!label");
-        return;
-    }
-    ++node_table.target_counter;
-}
-
 void end_node() {
     NodeTable& t = node_table;
     if (t.open_node_kind == kNoLevel) return;

@@ -26,10 +26,6 @@ void report_open_styles() { sty::sty_check_closed(); }
 void convert_tildes(std::string& text) { chr::tilde_forms(text); }
 void recode_html(std::string&) {}
 void rtf_plain_quotes(std::string&) {}
-std::string tex_label_name(std::string_view name) { return std::string(name); }
-std::string info_node_name(std::string_view name) { return std::string(name); }
-std::string winhelp_topic_name(std::string_view name) { return std::string(name); }
-std::string html_anchor_name(std::string_view name) { return std::string(name); }
 
 void close_open_environments() {
     if (env::env_depth() > 0) env::env_close_all();

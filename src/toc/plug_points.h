@@ -21,10 +21,6 @@ void report_open_styles();                        // styles still active at a no
 void convert_tildes(std::string& text);  // "~", "!~" and the non-breaking space per format
 void recode_html(std::string& text);     // special characters and recoding for HTML texts
 void rtf_plain_quotes(std::string& text);  // RTF quotes and dashes back to plain characters
-std::string tex_label_name(std::string_view name);
-std::string info_node_name(std::string_view name);
-std::string winhelp_topic_name(std::string_view name);
-std::string html_anchor_name(std::string_view name);
 
 // Environments: close those still open at a node start, each with "'%s' expected".
 void close_open_environments();

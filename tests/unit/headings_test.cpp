@@ -195,8 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "\\subsection*{Hidden}", "\\label{Hidden}", "", "\\subsection{Setup}",
                  "\\label{Setup}"}},
         TexCase{Format::pdf,
+                // The alias gets a destination of its own, which links to it jump to.
                 {"", "\\section{Intro}", "\\label{Intro}", "\\label{Start}",
-                 "\\pdfdest num 1 fitbh", "\\pdfoutline goto num 1 count 2 {Intro}", "",
+                 "\\pdfdest num 2 fitbh", "\\pdfdest num 1 fitbh", "\\pdfoutline goto num 1 count 2 {Intro}", "",
                  "\\subsection*{Hidden}", "\\label{Hidden}", "\\pdfdest num 3 fitbh",
                  "\\pdfoutline goto num 3 count 0 {Hidden}", "", "\\subsection{Setup}",
                  "\\label{Setup}", "\\pdfdest num 4 fitbh",

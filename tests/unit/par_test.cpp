@@ -242,8 +242,8 @@ TEST_F(Placeholders, UrlsCrossLinksRawCommentsImages) {
             {Format::ldoc, "(!xlink [doc] [u])", "<htmlurl url=\"u\" name=\"doc\">"},
             {Format::stg, "(!xlink [doc] [other.hyp/Main])", "@{\"doc\" link \"other.hyp/Main\"}"},
             {Format::pch, "(!xlink [doc] [x])", "\\#doc\\#"},
-            {Format::win, "(!xlink [doc] [Main topic@other.hlp])",
-             "{\\uldb doc}{\\v Main topic@other.hlp}"},
+            {Format::win, "(!xlink [doc] [Main topic@other.hlp])",  // the topic in topic form
+             "{\\uldb doc}{\\v Main_topic@other.hlp}"},
             {Format::asc, "(!xlink [doc] [x])", "doc"},
             {Format::html, "a (!raw [<b>x</b>]) b", "a <b>x</b> b"},
             {Format::html, "a (!raw [html,hh] [<i>y!]</i>]) b", "a <i>y]</i> b"},

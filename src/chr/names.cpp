@@ -1,0 +1,149 @@
+// The names of link targets in each output format: LaTeX labels, HTML anchors, WinHelp
+// context strings, Texinfo node names and the quoting of names in the hypertext formats.
+#include "chr/chr.h"
+#include "str/str.h"
+
+namespace chr {
+
+namespace {
+
+bool ascii_letter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool ascii_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool ascii_alnum(unsigned char c) { return ascii_letter(c) || ascii_digit(c); }
+
+void append_hex(std::string& out, unsigned char c) { out += str::strf("_%X", c); }
+
+// What every WinHelp and plain identifier goes through first.
+void identifier_preparation(std::string& s) {
+    transcribe_8bit(s);
+    bang_unescape(s);
+    remove_soft_hyphen_marks(s);
+}
+
+// Letters and digits stay, blank and "_" become "_", every other byte "_%X".
+std::string winhelp_characters(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 8);
+    for (char ch : s) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (ascii_alnum(c))
+            out += ch;
+        else if (c == ' ' || c == '_')
+            out += '_';
+        else
+            append_hex(out, c);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string tex_label_name(std::string_view name) {
+    std::string s(name);
+    static constexpr std::string_view kPairs[][2] = {
+        {"{\\\"a}", "ae"}, {"{\\\"o}", "oe"}, {"{\\\"u}", "ue"}, {"{\\\"s}", "ss"},
+        {"{\\\"A}", "Ae"}, {"{\\\"O}", "Oe"}, {"{\\\"U}", "Ue"}, {"\\_", "-"},
+        {"_", "-"},        {"#", "035-"},     {"$", "036-"},     {"%", "037-"},
+        {"&", "038-"},     {"~", "126-"},     {"^", "094-"},     {"{", "123-"},
+        {"}", "125-"},
+    };
+    for (const auto& p : kPairs) str::replace_all(s, p[0], p[1]);
+    str::delete_all(s, "\\");
+    str::replace_all(s, "\"'", "'");
+    str::replace_all(s, "\"`", "`");
+    return s;
+}
+
+std::string html_anchor_name(std::string_view name) {
+    std::string out;
+    out.reserve(name.size() + 8);
+    for (char ch : name) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (ascii_alnum(c) || c == '-' || c == '_' || c == ':' || c == '.')
+            out += ch;
+        else
+            append_hex(out, c);
+    }
+    // An anchor must begin with a letter; an empty name gets the prefix too.
+    if (out.empty() || !ascii_letter(static_cast<unsigned char>(out[0]))) out.insert(0, "KIV_");
+    return out;
+}
+
+std::string winhelp_context_name(std::string_view name) {
+    std::string s(name);
+    identifier_preparation(s);
+    std::string out = winhelp_characters(s);
+    str::cut(out, 80);
+    return out;
+}
+
+std::string winhelp_topic_name(std::string_view name) {
+    std::string s(name);
+    identifier_preparation(s);
+    tilde_marker_forms(s, kiv::Format::win);
+    return winhelp_characters(s);
+}
+
+std::string plain_id_name(std::string_view source) {
+    std::string s(source);
+    rtf_to_plain(s);
+    identifier_preparation(s);
+    std::string out;
+    out.reserve(s.size());
+    for (char ch : s)
+        if (ascii_alnum(static_cast<unsigned char>(ch)) || ch == '_') out += ch;
+    return out;
+}
+
+std::string info_node_name(std::string_view name) {
+    std::string s(name);
+    bang_unescape(s);
+    remove_soft_hyphen_marks(s);
+    str::replace_all(s, "@dots{}", "...");
+    str::replace_all(s, "@minus{}", "-");
+    bool has_alnum = false;
+    for (char ch : s) has_alnum = has_alnum || ascii_alnum(static_cast<unsigned char>(ch));
+    if (!has_alnum) {
+        // Nothing Texinfo could show as a name: the byte values stand in.
+        std::string out;
+        for (char ch : s) out += std::to_string(static_cast<unsigned char>(ch)) + "-";
+        if (!out.empty()) out.pop_back();
+        return out;
+    }
+    std::string kept;
+    kept.reserve(s.size());
+    for (char ch : s)
+        if (std::string_view(",;:'`\")(").find(ch) == std::string_view::npos) kept += ch;
+    while (!kept.empty() && kept.back() == '.') kept.pop_back();
+    str::replace_all(kept, ". ", ".");
+    std::string out;
+    out.reserve(kept.size());
+    for (char ch : kept)
+        if (!(ch == ' ' && !out.empty() && out.back() == ' ')) out += ch;
+    return out;
+}
+
+void pch_name_quote(std::string& text) { str::replace_all(text, "\"", "_0x20_"); }
+
+void stg_quote(std::string& text) { str::replace_all(text, "\"", "\\\""); }
+
+void stg_at_double(std::string& text) { str::replace_all(text, "@", "@@"); }
+
+void stg_at_single(std::string& text) { str::replace_all(text, "@@", "@"); }
+
+void rtf_keyword_clean(std::string& text) {
+    str::replace_all(text, "\\'85", "...");
+    str::replace_all(text, "\\'97", "-");
+    str::replace_all(text, "\\'96", "-");
+    str::replace_all(text, "\\'84", "\"");
+    str::replace_all(text, "\\'93", "\"");
+    str::replace_all(text, "\\'94", "\"");
+}
+
+void rtf_control_spacing(std::string& text) {
+    static constexpr std::string_view kWords[] = {"\\lquote", "\\ldblquote", "\\rquote",
+                                                  "\\rdblquote", "\\emdash", "\\endash"};
+    for (std::string_view w : kWords) str::replace_all(text, w, std::string(w) + " ");
+}
+
+}  // namespace chr

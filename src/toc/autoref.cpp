@@ -1,0 +1,278 @@
+// Automatic references: names of targets found in running text become links to them.
+//
+// The result is that of the plain rule "repeatedly take the longest name that occurs (the
+// earlier target on ties) at its first occurrence standing between word boundaries, protect
+// it behind a marker, and at the end put the links in place of the markers". Instead of
+// searching the text for every target name in turn, one Aho-Corasick automaton over all
+// names finds every occurrence in a single pass over the text, so a scan costs the length of
+// the text and not the number of targets times it. The automaton is built at the first scan
+// after the label table has changed (in practice once, at the start of pass 2).
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kiv/format.h"
+#include "kiv/settings.h"
+#include "kiv/state.h"
+#include "toc/refs_internal.h"
+#include "toc/toc.h"
+
+namespace toc {
+
+namespace {
+
+constexpr char kEsc = '\x1B';
+constexpr char kMarkerCode = '\x02';
+// Marker bytes 0x21 + slot for slots 0..200; 93 and 94 would give "~" and DEL.
+constexpr int kSlots = 201;
+constexpr int kUsableSlots = kSlots - 2;
+
+struct Node {
+    int first_child = 0;  // children are consecutive nodes, sorted by their byte
+    int fail = 0;         // longest proper suffix that is a node
+    int pattern = -1;     // the distinct name ending here, -1 for none
+    int out = -1;         // the nearest node on the fail chain that ends a name
+    unsigned short child_count = 0;
+    unsigned char byte = 0;
+};
+
+// The automaton over the distinct target names; rebuilt whenever the number of targets differs
+// from the one it was built for.
+struct ReferenceIndex {
+    int built_for = -1;
+    std::vector<Node> nodes;  // nodes[0] is the root
+    std::vector<int> length;  // pattern -> length of its name
+    std::array<int, 256> root_next{};
+};
+ReferenceIndex index_state;
+
+// The word-boundary bytes allowed before and after a name.
+constexpr std::array<bool, 256> make_boundaries() {
+    std::array<bool, 256> b{};
+    for (int c = 0x21; c <= 0x2F; ++c) b[c] = true;
+    for (int c = 0x3A; c <= 0x40; ++c) b[c] = true;
+    for (int c = 0x5B; c <= 0x60; ++c) b[c] = true;
+    for (int c = 0x7B; c <= 0x7E; ++c) b[c] = true;
+    b[0x1B] = b[' '] = b[0x17] = b[0x18] = b[0x19] = true;
+    return b;
+}
+constexpr std::array<bool, 256> kBoundary = make_boundaries();
+
+unsigned char byte_at(std::string_view s, size_t i) { return static_cast<unsigned char>(s[i]); }
+
+int child_of(const ReferenceIndex& x, int node, unsigned char c) {
+    if (node == 0) return x.root_next[c];
+    const Node& n = x.nodes[static_cast<size_t>(node)];
+    int lo = n.first_child, hi = n.first_child + n.child_count;
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        unsigned char b = x.nodes[static_cast<size_t>(mid)].byte;
+        if (b == c) return mid;
+        if (b < c)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return -1;
+}
+
+void build_trie(ReferenceIndex& x) {
+    const detail::LabelNames& names = detail::label_names;
+    const size_t count = names.first_entry.size();
+    // The names in byte order, each with its pattern number.
+    std::vector<std::pair<std::string_view, int>> sorted(count);
+    x.length.resize(count);
+    for (size_t p = 0; p < count; ++p) {
+        sorted[p] = {label(names.first_entry[p]).name, static_cast<int>(p)};
+        x.length[p] = static_cast<int>(sorted[p].first.size());
+    }
+    std::sort(sorted.begin(), sorted.end());
+    auto name = [&](size_t i) { return sorted[i].first; };
+
+    // Breadth first: each node stands for the run of sorted names sharing its prefix.
+    struct Range {
+        int node;
+        size_t lo, hi, depth;
+    };
+    x.nodes.assign(1, Node{});
+    x.root_next.fill(-1);
+    std::vector<Range> queue{{0, 0, count, 0}};
+    for (size_t qi = 0; qi < queue.size(); ++qi) {
+        const Range r = queue[qi];
+        size_t i = r.lo;
+        if (i < r.hi && name(i).size() == r.depth)
+            x.nodes[static_cast<size_t>(r.node)].pattern = sorted[i++].second;
+        const int first = static_cast<int>(x.nodes.size());
+        while (i < r.hi) {
+            const unsigned char c = byte_at(name(i), r.depth);
+            size_t j = i;
+            while (j < r.hi && byte_at(name(j), r.depth) == c) ++j;
+            Node child;
+            child.byte = c;
+            const int id = static_cast<int>(x.nodes.size());
+            x.nodes.push_back(child);
+            if (r.node == 0) x.root_next[c] = id;
+            queue.push_back({id, i, j, r.depth + 1});
+            i = j;
+        }
+        Node& n = x.nodes[static_cast<size_t>(r.node)];
+        n.first_child = first;
+        n.child_count = static_cast<unsigned short>(x.nodes.size() - static_cast<size_t>(first));
+    }
+
+    // Fail and output links, in breadth-first order (the order the nodes were made in).
+    for (size_t v = 0; v < x.nodes.size(); ++v) {
+        const Node n = x.nodes[v];
+        for (int w = n.first_child; w < n.first_child + n.child_count; ++w) {
+            Node& child = x.nodes[static_cast<size_t>(w)];
+            int fail = 0;
+            if (v != 0) {
+                int f = n.fail;
+                while (true) {
+                    int g = child_of(x, f, child.byte);
+                    if (g >= 0) {
+                        fail = g;
+                        break;
+                    }
+                    if (f == 0) break;
+                    f = x.nodes[static_cast<size_t>(f)].fail;
+                }
+            }
+            child.fail = fail;
+            const Node& fn = x.nodes[static_cast<size_t>(fail)];
+            child.out = fn.pattern >= 0 ? fail : fn.out;
+        }
+    }
+}
+
+const ReferenceIndex& reference_index() {
+    ReferenceIndex& x = index_state;
+    if (x.built_for == label_count()) return x;
+    x.built_for = label_count();
+    build_trie(x);
+    return x;
+}
+
+// The first entry of the pattern that the scan may link: every entry when forced, else the
+// first one whose node does not refuse automatic links.
+int eligible_entry(int pattern, bool forced) {
+    const detail::LabelNames& names = detail::label_names;
+    int e = names.first_entry[static_cast<size_t>(pattern)];
+    if (forced) return e;
+    while (e != 0 && label(e).ignore_links) e = names.next_same[static_cast<size_t>(e)];
+    return e;
+}
+
+// An occurrence at `pos` starts behind ESC and a code byte: the start of an internal code or
+// of a protection marker, where no name may begin.
+bool inside_code(std::string_view t, size_t pos) {
+    if (pos < 2 || t[pos - 2] != kEsc) return false;
+    unsigned char c = byte_at(t, pos - 1);
+    return c < 8 || c >= 128;
+}
+
+struct Match {
+    int entry = 0;
+    int length = 0;
+    size_t pos = 0;
+};
+
+// The longest name (the earliest entry on ties) that stands between boundaries, at its first
+// such occurrence. An occurrence inside a code is passed over together with the byte behind
+// its start, so an occurrence of the same name one byte later does not count either.
+Match best_match(const ReferenceIndex& x, std::string_view t, bool forced) {
+    Match best;
+    best.entry = INT_MAX;
+    int state = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const unsigned char c = byte_at(t, i);
+        while (true) {
+            int g = child_of(x, state, c);
+            if (g >= 0) {
+                state = g;
+                break;
+            }
+            if (state == 0) break;
+            state = x.nodes[static_cast<size_t>(state)].fail;
+        }
+        const Node& here = x.nodes[static_cast<size_t>(state)];
+        for (int n = here.pattern >= 0 ? state : here.out; n >= 0;
+             n = x.nodes[static_cast<size_t>(n)].out) {
+            const int p = x.nodes[static_cast<size_t>(n)].pattern;
+            const int len = x.length[static_cast<size_t>(p)];
+            if (len < best.length) break;  // the chain only gets shorter
+            const int e = eligible_entry(p, forced);
+            if (e == 0 || (len == best.length && e >= best.entry)) continue;
+            const size_t pos = i + 1 - static_cast<size_t>(len);
+            if (inside_code(t, pos)) continue;
+            if (pos >= 1 && inside_code(t, pos - 1) &&
+                t.compare(pos - 1, static_cast<size_t>(len), label(e).name) == 0)
+                continue;
+            if (pos > 0 && !kBoundary[byte_at(t, pos - 1)]) continue;
+            if (i + 1 < t.size() && !kBoundary[byte_at(t, i + 1)]) continue;
+            best.entry = e;
+            best.length = len;
+            best.pos = pos;
+        }
+    }
+    if (best.length == 0) best.entry = 0;
+    return best;
+}
+
+std::string slot_marker(int slot) {
+    int s = slot >= 93 ? slot + 2 : slot;
+    return std::string{kEsc, kMarkerCode, static_cast<char>(0x21 + s), kEsc};
+}
+
+}  // namespace
+
+void auto_references(std::string& text, bool forced, std::string_view image, unsigned width,
+                     unsigned height) {
+    if (!kiv::settings.autoref) return;
+    if (kiv::fmt() == kiv::Format::info && !forced) return;
+    if (label_count() == 0 || text.empty()) return;
+    const ReferenceIndex& x = reference_index();
+
+    struct Slot {
+        std::string marker, replacement;
+        size_t pos;
+    };
+    std::vector<Slot> slots;
+    while (static_cast<int>(slots.size()) < kUsableSlots) {
+        const Match m = best_match(x, text, forced);
+        if (m.entry == 0) break;
+        label_entry& e = label_table.labels[static_cast<size_t>(m.entry)];
+        e.referenced = true;
+        Slot s;
+        s.marker = slot_marker(static_cast<int>(slots.size()));
+        s.replacement = (!forced && e.node == current_node())
+                            ? e.name
+                            : make_link(m.entry, forced, image, width, height);
+        s.pos = m.pos;
+        const size_t len = static_cast<size_t>(m.length);
+        text.replace(m.pos, len, s.marker);
+        for (Slot& earlier : slots)
+            if (earlier.pos >= m.pos + len) earlier.pos = earlier.pos + s.marker.size() - len;
+        slots.push_back(std::move(s));
+    }
+    // Markers from the last in the text to the first, so that the positions still hold.
+    std::sort(slots.begin(), slots.end(),
+              [](const Slot& a, const Slot& b) { return a.pos > b.pos; });
+    for (const Slot& s : slots) {
+        size_t at = s.pos;
+        if (at > text.size() || text.compare(at, s.marker.size(), s.marker) != 0)
+            at = text.find(s.marker);
+        if (at != std::string::npos) text.replace(at, s.marker.size(), s.replacement);
+    }
+}
+
+// Each scan keeps its protection table to itself, so there is nothing left to empty between
+// commands.
+void reset_references() {}
+
+void detail::reset_reference_index() { index_state = ReferenceIndex{}; }
+
+}  // namespace toc

@@ -1,0 +1,25 @@
+// Shared by the label table, the link maker and the automatic references: the distinct names
+// of the targets, kept up to date as targets are added.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace toc::detail {
+
+struct LabelNames {
+    std::unordered_map<std::string, int> pattern_of;  // distinct name -> its pattern number
+    std::vector<int> first_entry;  // pattern -> first entry with that name
+    std::vector<int> last_entry;   // pattern -> last entry with that name
+    std::vector<int> next_same;    // entry -> next entry with the same name, 0 for none
+};
+extern LabelNames label_names;
+
+// The first label-table entry with exactly this name, 0 when there is none.
+int first_label_named(const std::string& name);
+
+// Forgets the automaton of the automatic references (with the label table).
+void reset_reference_index();
+
+}  // namespace toc::detail

@@ -1,0 +1,106 @@
+// The names of link targets per format: LaTeX labels, HTML anchors, WinHelp context and topic
+// names, plain identifiers, Texinfo node names and the quoting of the hypertext formats.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "chr/chr.h"
+#include "kiv/reset.h"
+#include "kiv/state.h"
+#include "toc/toc.h"
+
+namespace {
+
+struct Case {
+    std::string_view in, want;
+};
+
+TEST(ChrNames, TexLabelName) {
+    const Case cases[] = {
+        {R"({\"U}bersicht\_neu)", "Uebersicht-neu"},
+        {R"(Gr{\"o}{\"s}e {\"a}{\"u}{\"A}{\"O}{\"s})", "Groesse aeueAeOess"},
+        {"a_b#c$d%e&f~g^h{i}j", "a-b035-c036-d037-e038-f126-g094-h123-i125-j"},
+        {R"(\LaTeX\ {}x)", "LaTeX 123-125-x"},
+        {"say \"'quote\"` end", "say 'quote` end"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(chr::tex_label_name(c.in), c.want) << c.in;
+}
+
+TEST(ChrNames, HtmlAnchorName) {
+    const Case cases[] = {
+        {"1st Step", "KIV_1st_20Step"},
+        {"\x9a" "ber", "KIV__9Aber"},
+        {"Intro", "Intro"},
+        {"a-b_c:d.e", "a-b_c:d.e"},
+        {"Tom & \"Jerry\"", "Tom_20_26_20_22Jerry_22"},
+        {"x\x01", "x_1"},  // hexadecimal without leading zeros
+        {"", "KIV_"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(chr::html_anchor_name(c.in), c.want) << c.in;
+}
+
+TEST(ChrNames, WinhelpContextAndTopicNames) {
+    kiv::reset_all();
+    EXPECT_EQ(chr::winhelp_context_name("Hello, World"), "Hello_2C_World");
+    EXPECT_EQ(chr::winhelp_context_name(std::string(100, 'x')), std::string(80, 'x'));
+    // Common preparation: 8-bit transcription, "!/" and soft-hyphen marks.
+    EXPECT_EQ(chr::winhelp_context_name("\x9a" "ber!/all\x1a" "es"), "Ueber_21alles");
+    // The topic form is not cut, and writes the tilde marks in their win forms first.
+    EXPECT_EQ(chr::winhelp_topic_name(std::string(100, 'x')), std::string(100, 'x'));
+    EXPECT_EQ(chr::winhelp_topic_name("a_b c"), "a_b_c");
+    EXPECT_EQ(chr::winhelp_topic_name("a\x17" "b"), chr::winhelp_context_name([] {
+                  std::string s = "a\x17" "b";
+                  chr::tilde_marker_forms(s, kiv::Format::win);
+                  return s;
+              }()));
+}
+
+TEST(ChrNames, PlainIdName) {
+    kiv::reset_all();
+    EXPECT_EQ(chr::plain_id_name("Hello, World_2!"), "HelloWorld_2");
+    EXPECT_EQ(chr::plain_id_name("\\'DCber"), "Ueber");  // RTF form made plain first
+}
+
+TEST(ChrNames, InfoNodeName) {
+    const Case cases[] = {
+        {"Intro: Part (1).", "Intro Part 1"},
+        {"***", "42-42-42"},
+        {"a, b; c `d' \"e\"", "a b c d e"},
+        {"Dr. Who...", "Dr.Who"},
+        {"x  @dots{}  y@minus{}z", "x ... y-z"},
+        {"Yes!/No", "Yes!No"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(chr::info_node_name(c.in), c.want) << c.in;
+}
+
+TEST(ChrNames, QuotingInPlace) {
+    struct Op {
+        void (*op)(std::string&);
+        std::string_view in, want;
+    };
+    const Op ops[] = {
+        {chr::pch_name_quote, "a \"b\"", "a _0x20_b_0x20_"},
+        {chr::stg_quote, "a \"b\"", "a \\\"b\\\""},
+        {chr::stg_at_double, "a@b@@", "a@@b@@@@"},
+        {chr::stg_at_single, "a@@b@@@", "a@b@@"},
+        {chr::rtf_keyword_clean, "a\\'85b\\'97c\\'96d\\'84e\\'93f\\'94", "a...b-c-d\"e\"f\""},
+        {chr::rtf_control_spacing, "\\lquote x\\rquote\\ldblquote\\rdblquote\\emdash\\endash",
+         "\\lquote  x\\rquote \\ldblquote \\rdblquote \\emdash \\endash "},
+    };
+    for (const Op& o : ops) {
+        std::string s(o.in);
+        o.op(s);
+        EXPECT_EQ(s, o.want) << o.in;
+    }
+}
+
+TEST(ChrNames, HelpIdentifiers) {
+    EXPECT_EQ(toc::node_help_id(0), "KIVN00001");
+    EXPECT_EQ(toc::node_help_id(255), "KIVN00100");
+    EXPECT_EQ(toc::alias_help_id(1), "KIVA00002");
+    EXPECT_EQ(toc::label_help_id(0xFFFFE), "KIVLFFFFF");
+}
+
+}  // namespace

@@ -1,0 +1,403 @@
+// Labels, links and automatic references: the link of every format, the scan's rules on small
+// texts, and the scan compared with the plain rule it stands for on many generated texts.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kiv/format.h"
+#include "kiv/reset.h"
+#include "kiv/settings.h"
+#include "kiv/state.h"
+#include "kiv/words.h"
+#include "msg/msg.h"
+#include "par/par.h"
+#include "toc/toc.h"
+
+namespace {
+
+using kiv::Format;
+
+class RefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kiv::reset_options();
+        kiv::reset_all();
+        kiv::options.test = true;
+        log_ = std::tmpfile();
+        msg::msg_set_log(log_);
+    }
+    void TearDown() override {
+        msg::msg_set_log(nullptr);
+        std::fclose(log_);
+        kiv::reset_all();
+        kiv::reset_options();
+    }
+
+    // A node of pass 1; returns its label number.
+    static int node(const std::string& title, int level = 1, bool popup = false) {
+        kiv::clear_words();
+        kiv::add_words("!node " + title);
+        EXPECT_TRUE(toc::add_node(level, popup, false));
+        return toc::node(toc::node_count()).label_number;
+    }
+    static int label(const std::string& name) { return toc::add_label(name, false, false); }
+    static int alias(const std::string& name) {
+        EXPECT_TRUE(toc::add_alias(name, false));
+        return toc::label_count();
+    }
+    // Pass 2 is writing the text of node `index`.
+    static void inside(int index) { toc::node_table.current_node = index; }
+
+    static std::string scan(std::string text, bool forced = false) {
+        toc::auto_references(text, forced);
+        return text;
+    }
+
+    std::string log_text() {
+        std::fflush(log_);
+        std::rewind(log_);
+        std::string s;
+        char buf[512];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, log_)) > 0) s.append(buf, n);
+        return s;
+    }
+
+    std::FILE* log_ = nullptr;
+};
+
+// ---- The link of every format ----------------------------------------------------------
+
+struct LinkCase {
+    Format format;
+    int entry;  // 1 node "Intro", 2 label "Start here", 3 alias "Begin", 4 node Say "hi"
+    bool forced;
+    std::string_view want;
+};
+
+TEST_F(RefsTest, LinkOfEveryFormat) {
+    const LinkCase cases[] = {
+        {Format::win, 1, false, "{\\uldb Intro}{\\v KIVN00002}"},
+        {Format::wh4, 2, false, "{\\uldb Start here}{\\v KIVL00003}"},
+        {Format::aqv, 3, false, "{\\uldb Begin}{\\v KIVA00004}"},
+        {Format::ipf, 1, false, ":link refid=KIVN00002 reftype=hd.Intro:elink."},
+        {Format::ipf, 2, false, ":link refid=KIVN00002 reftype=hd.Start here:elink."},
+        {Format::stg, 2, false, "Start here"},
+        {Format::amg, 2, false, "@{\"Start here\" link \"Intro\"}"},
+        {Format::amg, 4, false, "@{\"Say \\\"hi\\\"\" link \"Say \\\"hi\\\"\"}"},
+        {Format::pch, 1, true, "\\#Intro\\#"},
+        {Format::pch, 4, true, "\\link(\"Say _0x20_hi_0x20_\")Say \"hi\"\\#"},
+        {Format::tvh, 2, false, "{Start here:Start_here}"},
+        {Format::ldoc, 3, false, "<ref id=\"Begin\" name=\"Begin\">"},
+        {Format::info, 4, true, "* Say hi::"},
+        {Format::pdf, 2, false, "{\\leavevmode\\pdfstartlink goto num 2\nStart here\\pdfendlink}"},
+        {Format::pdf, 3, false, "{\\leavevmode\\pdfstartlink goto num 3\nBegin\\pdfendlink}"},
+        {Format::tex, 2, false, "Start here"},
+        {Format::asc, 1, false, "Intro"},
+        {Format::rtf, 1, false, "Intro"},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(std::string(kiv::format_keyword(c.format)) + " " + std::to_string(c.entry));
+        TearDown();
+        SetUp();
+        kiv::options.format = c.format;
+        ASSERT_EQ(node("Intro"), 1);
+        ASSERT_EQ(label("Start here"), 2);
+        ASSERT_EQ(alias("Begin"), 3);
+        ASSERT_EQ(node("Say \"hi\""), 4);
+        EXPECT_EQ(toc::make_link(c.entry, c.forced), c.want);
+    }
+}
+
+TEST_F(RefsTest, PopupsPchProtectionAndStgIgnoredLinks) {
+    kiv::options.format = Format::win;
+    node("Tip", 1, true);
+    EXPECT_EQ(toc::make_link(1, false), "{\\ul Tip}{\\v KIVN00002}");
+
+    // Outside a forced call the pch link waits behind a placeholder marker.
+    TearDown();
+    SetUp();
+    kiv::options.format = Format::pch;
+    node("Intro");
+    std::string line = toc::make_link(1, false);
+    EXPECT_EQ(line.size(), 4u);
+    par::par_expand(line);
+    EXPECT_EQ(line, "\\#Intro\\#");
+
+    // stg links names itself, except for the nodes that refuse automatic links.
+    TearDown();
+    SetUp();
+    kiv::options.format = Format::stg;
+    node("Quiet \"one\"");
+    toc::set_ignore_links();
+    EXPECT_EQ(toc::make_link(1, true), "@{\"Quiet \\\"one\\\"\" link \"Quiet \\\"one\\\"\"}");
+}
+
+TEST_F(RefsTest, HtmlLinks) {
+    kiv::options.format = Format::html;
+    node("Intro");
+    label("Start here");
+    alias("Begin");
+    const std::string page = toc::html_page_file(toc::html_page_of(1));
+    inside(0);
+    EXPECT_EQ(toc::make_link(1, false), "<a href=\"#Intro\">Intro</a>");
+    EXPECT_EQ(toc::make_link(3, false), "<a href=\"#Begin\">Begin</a>");
+    // A label is always named with its page.
+    EXPECT_EQ(toc::make_link(2, false), "<a href=\"" + page + ".htm#Start_20here\">Start here</a>");
+    kiv::options.force_long = true;
+    EXPECT_EQ(toc::make_link(2, false),
+              "<a href=\"" + page + ".html#Start_20here\">Start here</a>");
+    kiv::options.force_long = false;
+    // The main page keeps the suffix of the output name it was given.
+    kiv::options.output_name = "doc.html";
+    EXPECT_EQ(toc::make_link(2, false),
+              "<a href=\"" + toc::html_page_file(0) + ".html#Start_20here\">Start here</a>");
+    kiv::options.output_name.clear();
+    // The image form, with the size only when both are known.
+    EXPECT_EQ(toc::make_link(1, true, "home.gif", 20, 10),
+              "<a href=\"" + page + ".htm\"><img src=\"home.gif\" alt=\"Intro\" border=0 "
+              "width=\"20\" height=\"10\"></a>");
+    EXPECT_EQ(toc::make_link(2, true, "home.gif", 20, 0),
+              "<a href=\"" + page + ".htm#Start_20here\"><img src=\"home.gif\" "
+              "alt=\"Start here\" border=0></a>");
+    kiv::switches.no_images = true;
+    EXPECT_EQ(toc::make_link(1, true, "home.gif", 20, 10), "<a href=\"#Intro\">Intro</a>");
+    // Style tags stay in the text but not in the anchor.
+    TearDown();
+    SetUp();
+    kiv::options.format = Format::html;
+    label("<b>Bold</b> move");
+    EXPECT_EQ(toc::make_link(1, false),
+              "<a href=\"" + toc::html_page_file(0) + ".htm#Bold_20move\"><b>Bold</b> move</a>");
+}
+
+TEST_F(RefsTest, FindLabelGivesTheFirstEntryOfAName) {
+    node("Intro");
+    label("twice");
+    node("Other");
+    label("twice");
+    toc::LabelLookup r = toc::find_label("twice");
+    ASSERT_TRUE(r.found);
+    EXPECT_EQ(r.number, 2);
+    EXPECT_EQ(r.node_index, 1);
+    EXPECT_EQ(r.node_title, "Intro");
+    EXPECT_FALSE(r.is_node);
+    EXPECT_TRUE(toc::find_label("Other").is_node);
+    EXPECT_FALSE(toc::find_label("twic").found);
+    EXPECT_EQ(toc::node_label_number(2), 3);
+    // Both entries exist.
+    EXPECT_EQ(toc::label_count(), 4);
+}
+
+// ---- The scan's rules --------------------------------------------------------------------
+
+TEST_F(RefsTest, LongestNameWinsAtEveryOccurrence) {
+    kiv::options.format = Format::ldoc;
+    node("Mouse");
+    node("Mouse buttons");
+    node("Text");
+    inside(3);
+    EXPECT_EQ(scan("the Mouse buttons and the Mouse"),
+              "the <ref id=\"Mouse buttons\" name=\"Mouse buttons\"> and the "
+              "<ref id=\"Mouse\" name=\"Mouse\">");
+    // Names inside words stay; punctuation is a boundary.
+    EXPECT_EQ(scan("Mousetrap Mouse7 xMouse"), "Mousetrap Mouse7 xMouse");
+    EXPECT_EQ(scan("(Mouse) Mouse."),
+              "(<ref id=\"Mouse\" name=\"Mouse\">) <ref id=\"Mouse\" name=\"Mouse\">.");
+    EXPECT_TRUE(toc::label(1).referenced);
+    EXPECT_TRUE(toc::label(2).referenced);
+    EXPECT_FALSE(toc::label(3).referenced);
+}
+
+TEST_F(RefsTest, OwnNodeIgnoredNodesAndSwitches) {
+    kiv::options.format = Format::tvh;
+    node("Alpha");
+    node("Beta");
+    toc::set_ignore_links();
+    node("Gamma*");
+    inside(1);
+    // Own title plain but marked as referenced; an ignored node only when forced.
+    EXPECT_EQ(scan("Alpha Beta"), "Alpha Beta");
+    EXPECT_TRUE(toc::label(1).referenced);
+    EXPECT_EQ(scan("Alpha Beta", true), "{Alpha:Alpha} {Beta:Beta}");
+    inside(2);
+    EXPECT_EQ(scan("Alpha Gamma*!"), "{Alpha:Alpha} {Gamma*:Gamma_2A}!");
+    kiv::settings.autoref = false;
+    EXPECT_EQ(scan("Alpha", true), "Alpha");
+    kiv::settings.autoref = true;
+    kiv::options.format = Format::info;
+    EXPECT_EQ(scan("Alpha"), "Alpha");
+    EXPECT_EQ(scan("Alpha", true), "* Alpha::");
+}
+
+TEST_F(RefsTest, TiesGoToTheEarlierEntryAndIgnoredDuplicatesPassOn) {
+    kiv::options.format = Format::win;
+    node("Home");
+    label("same");      // 2
+    node("Away");
+    toc::set_ignore_links();
+    label("Away");      // 4: the same name as its ignored node
+    node("Elsewhere");
+    inside(3 + 2);
+    EXPECT_EQ(scan("same Away"), "{\\uldb same}{\\v KIVL00003} {\\uldb Away}{\\v KIVL00005}");
+    EXPECT_EQ(scan("Away", true), "{\\uldb Away}{\\v KIVN00004}");
+}
+
+TEST_F(RefsTest, NoMatchInsideInternalCodesOrReplacements) {
+    kiv::options.format = Format::ldoc;
+    node("A");
+    node("Ab");
+    node("Text");
+    inside(3);
+    // A placeholder marker whose index byte is "A", and a style marker before a name.
+    EXPECT_EQ(scan("\x1b\x03" "A\x1b"), "\x1b\x03" "A\x1b");
+    EXPECT_EQ(scan("\x1b\x01\x05\x1b" "A"), "\x1b\x01\x05\x1b<ref id=\"A\" name=\"A\">");
+    // The link text of "Ab" holds "A" between boundaries; it is never scanned again.
+    EXPECT_EQ(scan("Ab"), "<ref id=\"Ab\" name=\"Ab\">");
+}
+
+TEST_F(RefsTest, ManyNamesInOneTextKeepTheRestPlain) {
+    kiv::options.format = Format::ldoc;
+    std::string text, want;
+    for (int i = 0; i < 300; ++i) {
+        std::string name = "n" + std::to_string(1000 + i);
+        node(name);
+        text += name + " ";
+        // The scan links the longest names first, and equally long ones in entry order.
+        want += (i < 199 ? "<ref id=\"" + name + "\" name=\"" + name + "\">" : name) + " ";
+    }
+    node("Text");
+    inside(301);
+    EXPECT_EQ(scan(text), want);
+    EXPECT_FALSE(toc::label(250).referenced);
+}
+
+TEST_F(RefsTest, LongNamesAreStoredWhole) {
+    kiv::options.format = Format::ldoc;
+    const std::string name(500, 'x');
+    node("Text");
+    label(name);
+    EXPECT_EQ(toc::label(2).name, name);
+    inside(0);
+    EXPECT_EQ(scan("[" + name + "]"), "[<ref id=\"" + name + "\" name=\"" + name + "\">]");
+}
+
+TEST_F(RefsTest, TableLimitsAndEmptyNames) {
+    EXPECT_EQ(toc::add_label("", false, false), 0);
+    EXPECT_FALSE(toc::add_alias("", false));
+    for (int i = 1; i < toc::kLabelSlots; ++i) toc::add_label("x", false, false);
+    EXPECT_EQ(toc::label_count(), toc::kLabelSlots - 1);
+    EXPECT_EQ(toc::add_label("one more", false, false), 0);
+    EXPECT_FALSE(toc::add_alias("one more", false));
+    EXPECT_EQ(toc::label_count(), toc::kLabelSlots - 1);
+    const std::string log = log_text();
+    EXPECT_NE(log.find("too many labels used"), std::string::npos);
+    EXPECT_NE(log.find("too many aliases used"), std::string::npos);
+}
+
+// ---- The scan against the plain rule ---------------------------------------------------
+
+bool boundary(unsigned char c) {
+    return c == 0x1B || c == ' ' || (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) ||
+           (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E) || c == 0x18 || c == 0x17 ||
+           c == 0x19;
+}
+
+// The rule as it reads: search every target's name in turn for the best match, protect it,
+// repeat; then put the replacements in place of the markers.
+std::string plain_rule(std::string text, bool forced) {
+    if (!kiv::settings.autoref || (kiv::fmt() == Format::info && !forced)) return text;
+    std::vector<std::pair<std::string, std::string>> slots;
+    while (true) {
+        int best = 0;
+        size_t best_len = 0, best_pos = 0;
+        for (int i = 1; i <= toc::label_count(); ++i) {
+            const toc::label_entry& e = toc::label(i);
+            if (e.ignore_links && !forced) continue;
+            const std::string& name = e.name;
+            size_t pos = text.find(name);
+            while (pos != std::string::npos) {
+                if (pos >= 2 && text[pos - 2] == '\x1b' &&
+                    (static_cast<unsigned char>(text[pos - 1]) < 8 ||
+                     static_cast<unsigned char>(text[pos - 1]) >= 128)) {
+                    pos = text.find(name, pos + 2);
+                    continue;
+                }
+                const size_t end = pos + name.size();
+                if (name.size() > best_len &&
+                    (pos == 0 || boundary(static_cast<unsigned char>(text[pos - 1]))) &&
+                    (end == text.size() || boundary(static_cast<unsigned char>(text[end])))) {
+                    best = i;
+                    best_len = name.size();
+                    best_pos = pos;
+                    break;
+                }
+                pos = text.find(name, pos + 1);
+            }
+        }
+        if (best == 0 || slots.size() == 199) break;
+        const toc::label_entry& e = toc::label(best);
+        std::string repl = (!forced && e.node == toc::current_node())
+                               ? e.name
+                               : toc::make_link(best, forced);
+        const int s = static_cast<int>(slots.size());
+        std::string marker{'\x1b', '\x02', static_cast<char>(0x21 + (s >= 93 ? s + 2 : s)), '\x1b'};
+        text.replace(best_pos, best_len, marker);
+        slots.emplace_back(marker, repl);
+    }
+    for (const auto& [marker, repl] : slots) text.replace(text.find(marker), marker.size(), repl);
+    return text;
+}
+
+TEST_F(RefsTest, ScanEqualsThePlainRuleOnGeneratedTexts) {
+    // Small alphabets, so that names overlap, share prefixes, sit inside other names and
+    // words, next to markers, and repeat; marker index bytes are among the name bytes.
+    const std::string name_bytes = "aab!\"A.";
+    const std::vector<std::string> pieces = {
+        " ", " ", ".", "(", ")", "-", "x", "a", "b", "!", "\x17", "\x81",
+        "\x1b\x01\x05\x1b", "\x1b\x03" "a\x1b", "\x1b\x03!\x1b", "\x1b\x81" "a",
+    };
+    std::mt19937 rng(20261225);
+    auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    for (int round = 0; round < 300; ++round) {
+        SetUp();
+        kiv::options.format = round % 3 == 0 ? Format::win : Format::ldoc;
+        std::vector<std::string> names;
+        const int targets = 1 + static_cast<int>(pick(round % 10 == 0 ? 120 : 12));
+        for (int t = 0; t < targets; ++t) {
+            std::string n;
+            if (!names.empty() && pick(3) == 0) n = names[pick(names.size())];  // a prefix
+            const size_t len = 1 + pick(4);
+            for (size_t k = 0; k < len; ++k) n += name_bytes[pick(name_bytes.size())];
+            if (pick(8) == 0) n = names.empty() ? n : names[pick(names.size())];  // a duplicate
+            names.push_back(n);
+            switch (pick(4)) {
+            case 0: node(n, 1, pick(5) == 0); break;
+            case 1: alias(n); break;
+            default: label(n); break;
+            }
+            if (pick(6) == 0) toc::set_ignore_links();
+        }
+        for (int text_round = 0; text_round < 10; ++text_round) {
+            std::string text;
+            const size_t len = 1 + pick(round % 10 == 0 ? 400 : 40);
+            while (text.size() < len)
+                text += pick(2) ? names[pick(names.size())] : pieces[pick(pieces.size())];
+            const bool forced = pick(4) == 0;
+            inside(static_cast<int>(pick(static_cast<size_t>(toc::node_count()) + 1)));
+            const std::string want = plain_rule(text, forced);
+            par::par_reset();
+            std::string got = text;
+            toc::auto_references(got, forced);
+            ASSERT_EQ(got, want) << "round " << round << " text " << testing::PrintToString(text);
+        }
+        TearDown();
+    }
+    SetUp();
+}
+
+}  // namespace
