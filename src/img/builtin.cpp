@@ -37,15 +37,15 @@ void write_builtin(int index) {
 void write_image_file(const std::string& path, const std::vector<unsigned char>& data,
                       bool& written) {
     if (kiv::options.test || kiv::options.output_name.empty()) return;
+    if (written) return;  // already written by this run (it reaches its place at the end)
     if (std::FILE* existing = std::fopen(path.c_str(), "rb")) {
         // An author's own picture of that name stays in place.
         std::fclose(existing);
-    } else if (std::FILE* fp = file::open_write_binary(path)) {
-        bool ok = std::fwrite(data.data(), 1, data.size(), fp) == data.size();
-        if (std::fclose(fp) != 0) ok = false;
-        if (ok) written = true;
-    } else {
-        msg::msg_open_error("couldn't open destination file <%s>", path);
+    } else if (std::FILE* fp =
+                   kiv::open_output_file(path, true, "couldn't open destination file <%s>")) {
+        if (std::fwrite(data.data(), 1, data.size(), fp) != data.size())
+            kiv::note_write_failure(fp);
+        if (kiv::close_output_file(fp)) written = true;
     }
     kiv::project_image(path);
 }

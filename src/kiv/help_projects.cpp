@@ -30,20 +30,20 @@ class ProjectWriter {
 public:
     ProjectWriter(const std::string& name, Written kind) : name_(name), kind_(kind) {
         if (options.test || name.empty()) return;
-        fp_ = file::open_write_text(name);
+        fp_ = open_output_file(name, false, "couldn't open destination file <%s>");
         if (fp_) project_outfile(name);
     }
     ~ProjectWriter() {
         if (!fp_) return;
-        std::fclose(fp_);
-        record_written(kind_, name_);
+        if (close_output_file(fp_)) record_written(kind_, name_);
     }
     ProjectWriter(const ProjectWriter&) = delete;
     ProjectWriter& operator=(const ProjectWriter&) = delete;
     bool ok() const { return fp_ != nullptr; }
     void line(const std::string& text) {
-        std::fwrite(text.data(), 1, text.size(), fp_);
-        std::fputc('\n', fp_);
+        if (std::fwrite(text.data(), 1, text.size(), fp_) != text.size() ||
+            std::fputc('\n', fp_) == EOF)
+            note_write_failure(fp_);
     }
 
 private:

@@ -56,7 +56,7 @@ std::string map_entry_name(int index) {
 
 bool write_map_file(const std::string& stem, const map_language& lang) {
     const std::string name = stem + std::string(lang.suffix);
-    std::FILE* fp = file::open_write_text(name);
+    std::FILE* fp = kiv::open_output_file(name, false, "couldn't open destination file <%s>");
     if (!fp) return false;
     std::string out = str::strf("%s mapping of %s for %s, made with KIV%s %s\n\n",
                                 std::string(lang.comment_start).c_str(),
@@ -82,8 +82,8 @@ bool write_map_file(const std::string& stem, const map_language& lang) {
                          std::string(lang.comment_start).c_str(), e.title.c_str(),
                          std::string(lang.comment_end).c_str());
     }
-    std::fwrite(out.data(), 1, out.size(), fp);
-    std::fclose(fp);
+    if (std::fwrite(out.data(), 1, out.size(), fp) != out.size()) kiv::note_write_failure(fp);
+    if (!kiv::close_output_file(fp)) return false;
     return true;
 }
 

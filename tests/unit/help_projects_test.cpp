@@ -50,6 +50,9 @@ protected:
         case Format::hh: kiv::write_htmlhelp_project(); name = kiv::run.aux.hh_project; break;
         default: kiv::write_winhelp_project(); name = kiv::run.aux.win_project; break;
         }
+        // Files of a run reach their names when it ends.
+        kiv::finish_output_files();
+        kiv::commit_output_files();
         std::ifstream in(name);
         std::stringstream ss;
         ss << in.rdbuf();
