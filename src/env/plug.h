@@ -25,6 +25,10 @@ struct DocInfo {
     std::string title, program, version, date, author;
     std::vector<std::string> addresses;
     std::string stgdatabase, drcstatusline, htmltitle;
+    std::string webmastername, webmasteremail, webmasterurl, webmastermailurl;
+    std::string authoricon, authoricon_active;  // paths with the image suffix
+    unsigned authoricon_width = 0, authoricon_height = 0;
+    unsigned authoricon_active_width = 0, authoricon_active_height = 0;
 };
 // Stand-in record read by the functions below until the document information module is
 // wired in (tests fill it).
@@ -35,20 +39,11 @@ std::string combined_title();
 // Pass 1 met a fourth-level node.
 bool fourth_level_node_exists();
 
-// HTML font tags: the proportional font (!html_propfont_name / _size) and the monospaced one.
-std::string html_propfont_open();
-std::string html_propfont_close();
-std::string html_monofont_open();
-std::string html_monofont_close();
-
 // Pages and nodes.
 void man_page_header();
 void man_page_footer();
 void close_current_node();
 void write_about_page();  // also closes the about node
-void html_finish_page();
-void html_page_bottom();
-void html_document_head(std::string_view title);  // the main page's head and page top
 void write_index();                               // the index of formats that end with one
 
 }  // namespace env::plug

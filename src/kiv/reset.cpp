@@ -38,6 +38,7 @@ void reset_all() {
     env::env_reset();            // environment stack, frame state
     reset_pass1();               // pass-1 flags
     toc::reset_nodes();          // node and label tables
+    toc::reset_html_pages();     // HTML page being written, footer address
 }
 
 }  // namespace kiv

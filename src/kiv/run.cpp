@@ -46,6 +46,7 @@ void reset_for_run() {
     par::reset_protected();
     chr::reset_recode_state();
     toc::reset_nodes();
+    toc::reset_html_pages();
     written_files = WrittenFiles{};
 }
 
@@ -280,7 +281,13 @@ void close_output() {
 }
 
 // The closing steps of the output format, after pass 2, for an output file of its own.
-void closing_steps() {}
+void closing_steps() {
+    switch (options.format) {
+    case Format::wh4: toc::write_cnt(run.aux.wh4_contents); break;
+    case Format::hh: toc::write_hhc(run.aux.hh_contents); break;
+    default: break;
+    }
+}
 
 // Ends the run: information block, summary, files closed, tables reset.
 bool finish_run(bool result, bool collect) {
@@ -356,6 +363,7 @@ bool conversion_run(const std::string& source) {
             reset_conditionals();
             env::env_output_header();
             run.pass = Pass::pass2;
+            toc::write_frameset();
             read_source(resolved);
             if (!msg::msg_state.fatal) {
                 if (run.document_body && !run.end_document_seen) {

@@ -19,7 +19,6 @@ void report_open_styles();                        // styles still active at a no
 
 // Characters and names.
 void convert_tildes(std::string& text);  // "~", "!~" and the non-breaking space per format
-void recode_html(std::string& text);     // special characters and recoding for HTML texts
 void rtf_plain_quotes(std::string& text);  // RTF quotes and dashes back to plain characters
 std::string tex_label_name(std::string_view name);
 std::string info_node_name(std::string_view name);
@@ -28,10 +27,6 @@ std::string html_anchor_name(std::string_view name);
 
 // Environments: close those still open at a node start, each with "'%s' expected".
 void close_open_environments();
-
-// Tables of contents.
-void write_top_toc(int level);     // the top table of contents of a node start
-void write_auto_subtoc(int level); // the automatic sub-table at a node end
 
 // Images: writes the chapter image centred; false when it could not be written.
 bool write_chapter_image(std::string_view path);
@@ -46,13 +41,6 @@ std::string document_title();
 std::string word_chapter();
 std::string word_appendix();
 std::string word_contents();
-
-// HTML pages: end the open node and close the page before a node that owns a page; the
-// node's page head and heading; the page file name of a new entry.
-void html_page_switch(int level);
-void html_heading(int level, bool popup, bool invisible, const std::string& title,
-                  const std::string& number);
-void derive_html_file(int index);
 
 // The horizontal rule of the !hline command.
 void write_hline();
