@@ -1,5 +1,6 @@
 // Names of the HTML pages: which page holds a node, what its file is called, the file being
 // written and the target attribute of the frames layout.
+#include "file/file.h"
 #include "kiv/format.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
@@ -16,7 +17,8 @@ const bool* merged() { return kiv::settings.html_merge; }
 // The main output file's base name ("stdout" when the output goes to standard output).
 std::string main_base_name() {
     if (kiv::output_to_stdout()) return "stdout";
-    return kiv::run.output.parts.name;
+    // The output record follows the pages; the option keeps the main file's name.
+    return file::fsplit(kiv::options.output_name).name;
 }
 
 }  // namespace
@@ -59,6 +61,12 @@ std::string html_frame_target() {
     if (kiv::fmt() == kiv::Format::html && kiv::settings.html_frames_layout)
         return " target=\"KIVcon\"";
     return {};
+}
+
+bool claim_html_name(const std::string& name, int index) {
+    int owner = html_page_of(index);
+    auto [it, added] = html_pages.page_names.emplace(name, owner);
+    return added || it->second == owner;
 }
 
 std::string html_file_name(int index) {

@@ -215,8 +215,10 @@ bool add_node(int level, bool popup, bool invisible) {
     t.last_node[level] = t.node_count;
     for (int j = level + 1; j <= 4; ++j) t.last_node[j] = 0;
 
-    if (kiv::is_html(kiv::fmt()))
+    if (kiv::is_html(kiv::fmt())) {
         t.nodes.back().html_file = html_file_name(t.node_count);
+        claim_html_name(t.nodes.back().html_file, t.node_count);
+    }
 
     node_entry& added = t.nodes.back();
     added.label_number = add_label(added.title, true, popup);
@@ -293,6 +295,12 @@ void set_html_name(std::string_view arg) {
     file::path_to_native(path);
     std::string name = file::fsplit(path).name;
     str::cut(name, kHtmlNameLength);
+    // Two pages under one name would overwrite each other: the later one keeps its own name.
+    if (name.empty()) return;
+    if (!claim_html_name(name, node_table.node_count)) {
+        msg::msg_error("HTML file name <%s> used twice", name.c_str());
+        return;
+    }
     detail::latest_node().html_file = name;
 }
 

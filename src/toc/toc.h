@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace toc {
@@ -238,6 +239,7 @@ struct HtmlPages {
     bool address_built = false;
     bool footers_off = false;       // no webmaster data: footers stay off
     bool page_failed = false;       // the page file could not be opened
+    std::unordered_map<std::string, int> page_names;  // pass 1: page file name -> owner
 };
 extern HtmlPages html_pages;
 void reset_html_pages();
@@ -246,6 +248,9 @@ void reset_html_pages();
 std::string html_suffix();
 // The page name a new node entry gets in pass 1 (without prefix and suffix).
 std::string html_file_name(int index);
+// Pass 1: records the page file name of the node's page. False (and nothing recorded) when
+// another page already has that name.
+bool claim_html_name(const std::string& name, int index);
 // The font tags of !html_propfont_name / !html_propfont_size (empty when neither is set) and
 // those of the monospaced font.
 std::string html_font_open();
