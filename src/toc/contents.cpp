@@ -174,6 +174,17 @@ std::string table_line(int kind, const node_entry& e, const std::string& link) {
     }
 }
 
+// A table line in the output. The program-source formats keep it inside a comment and
+// PostScript shows it as text, so that neither output breaks.
+void out_table_line(const std::string& line) {
+    if (kiv::is_source(f()))
+        out_line(st().comment_start + " " + line + " " + st().comment_end);
+    else if (f() == Format::ps)
+        out_line("(" + line + ") kivshow newline");
+    else
+        out_line(line);
+}
+
 bool nests() {
     Format x = f();
     return kiv::is_html(x) || kiv::is_tex(x);
@@ -206,6 +217,7 @@ struct Listing {
     int base = 1;        // level of the outer list
     bool bold = false;   // level-1 lines in bold
     int lines = 0;
+    bool frame_open = false;  // the list frame is open already (info: main part and appendix)
     int level = 0;       // level of the latest line
     int open = 0;        // nested lists open inside the outer one
     bool chapter_seen = false;
@@ -214,7 +226,8 @@ struct Listing {
         const node_entry& e = node(index);
         if (lines == 0) {
             std::string_view frame = list_open();
-            if (!frame.empty()) out_line(frame);
+            if (!frame.empty() && !frame_open) out_line(frame);
+            frame_open = true;
             level = base;
         }
         if (e.level == 1 && chapter_seen && bold) {
@@ -253,7 +266,7 @@ struct Listing {
                 plug::convert_win_styles(line);
             }
         }
-        out_line(line);
+        out_table_line(line);
         ++lines;
     }
 
@@ -266,14 +279,20 @@ struct Listing {
 
 bool listed(const node_entry& e, int depth) { return !e.invisible && e.level <= depth; }
 
+// A Texinfo node holds one menu: the main part and the appendix share it.
+struct InfoMenu {
+    bool open = false;
+};
+
 // The main listing or the appendix listing of the table of contents.
-void write_listing(bool appendix, int depth) {
+void write_listing(bool appendix, int depth, InfoMenu* menu = nullptr) {
     if (f() == Format::lyx) return;
     const NodeTable& t = node_table;
     if (!(appendix ? t.appendix_has_nodes : t.main_has_nodes)) return;
     const bool saved = kiv::settings.autoref;
     kiv::settings.autoref = true;
     Listing l;
+    if (menu) l.frame_open = menu->open;
     l.bold = depth > 1;
     for (int i = 1; i <= t.node_count; ++i) {
         const node_entry& e = node(i);
@@ -301,7 +320,13 @@ void write_listing(bool appendix, int depth) {
                 out_line("");
                 out_line("* " + words().index + "::");
             }
+            // The appendix entries follow in the same menu.
+            if (menu && !appendix && t.appendix_has_nodes) {
+                menu->open = true;
+                break;
+            }
             out_line("@end menu");
+            if (menu) menu->open = false;
             break;
         default: break;
         }
@@ -341,9 +366,9 @@ void write_appendix_heading() {
     case Format::aqv:
     case Format::wh4: out_line("{\\b " + w + "}\\par\\pard\\par"); break;
     case Format::info:
-        out_line("@sp 2");
+        // Inside the menu the heading is a menu comment.
+        out_line("");
         out_line(w);
-        out_line("@sp 1");
         break;
     default: break;
     }
@@ -382,14 +407,18 @@ int auto_depth(int level) {
 
 void write_toc(int depth) {
     if (f() == Format::rtf) return;
-    write_listing(false, depth);
+    InfoMenu menu;
+    write_listing(false, depth, &menu);
     if (node_table.appendix_has_nodes) {
         write_appendix_heading();
-        write_listing(true, depth);
+        write_listing(true, depth, &menu);
     }
+    if (menu.open) out_line("@end menu");
 }
 
 void cmd_toc() {
+    // A Texinfo node holds one menu, and its automatic menu lists its children already.
+    if (f() == Format::info) return;
     if (!list_matches()) return;
     int depth = normal_depth(depth_word(sw().use_short_tocs ? 1 : 9));
     if (f() == Format::info) depth = 1;
@@ -581,6 +610,8 @@ void write_subtoc(int kind, int depth) {
 }
 
 void write_auto_subtoc(int level) {
+    // The program-source formats close every node as a chapter: the node's own level counts.
+    if (node_table.current_node > 0) level = node(node_table.current_node).level;
     bool on = level == 1   ? sw().use_auto_subtocs
               : level == 2 ? sw().use_auto_subsubtocs
               : level == 3 ? sw().use_auto_subsubsubtocs
@@ -589,6 +620,7 @@ void write_auto_subtoc(int level) {
 }
 
 void cmd_subtoc() {
+    if (f() == Format::info) return;
     if (!list_matches()) return;
     const NodeTable& t = node_table;
     if (t.open_node_kind == kNoLevel || t.current_node <= 0) return;
