@@ -681,6 +681,8 @@ void write_toptoc(int level) {
                                           button_height(Button::folder_open));
         const std::string& html_title = env::plug::docinfo().htmltitle;
         std::string doc = html_title.empty() ? plug::document_title() : html_title;
+        // Without a title the root line would be an empty link: it names the contents.
+        if (doc.empty()) doc = node(0).title;
         std::string href = html_page_file(0) + html_suffix();
         std::string target = html_frame_target();
         if (images)
