@@ -92,6 +92,19 @@ std::string chapter_link(const node_entry& e, const std::string& icon, unsigned 
     return link;
 }
 
+// The visible chapters in table order, collected once: every page of the modern layout lists
+// them.
+const std::vector<int>& chapters() {
+    HtmlPages& hp = html_pages;
+    if (!hp.chapters_known) {
+        hp.chapters.clear();
+        for (int i = 1; i <= node_table.node_count; ++i)
+            if (node(i).level == 1 && !node(i).invisible) hp.chapters.push_back(i);
+        hp.chapters_known = true;
+    }
+    return hp.chapters;
+}
+
 struct Pieces {
     std::string opening, table, row_open, entry_open, entry_close, row_close, closing;
 };
@@ -133,10 +146,8 @@ void write_frame_contents() {
         out_line(p.entry_open + "<a href=\"" + con + "\" target=\"KIVcon\"><img src=\"" +
                  d.authoricon + "\" alt=\"\" border=0" +
                  size_attr(d.authoricon_width, d.authoricon_height) + "></a>" + p.entry_close);
-    const NodeTable& t = node_table;
-    for (int i = 1; i <= t.node_count; ++i) {
+    for (int i : chapters()) {
         const node_entry& e = node(i);
-        if (e.level != 1 || e.invisible) continue;
         std::string link =
             chapter_link(e, e.chapter_icon, e.chapter_icon_width, e.chapter_icon_height);
         // A link into the page being written would stay in the contents frame.
@@ -257,9 +268,8 @@ void detail::write_modern_column() {
     }
 
     const NodeTable& t = node_table;
-    for (int i = 1; i <= t.node_count; ++i) {
+    for (int i : chapters()) {
         const node_entry& e = node(i);
-        if (e.level != 1 || e.invisible) continue;
         bool active = !e.chapter_icon_active.empty() && e.number[1] == t.pass2_counter[1];
         std::string link =
             active ? chapter_link(e, e.chapter_icon_active, e.chapter_icon_active_width,

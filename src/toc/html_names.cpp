@@ -85,8 +85,10 @@ std::string html_file_name(int index) {
     std::string name;
     if (e.number[1] == 0)
         name = main_base_name();
-    else if (e.in_appendix)
+    else if (e.in_appendix && e.number[1] <= 26)
         name = str::strf("_%c", static_cast<char>(0x60 + e.number[1]));
+    else if (e.in_appendix)  // past "_z" the letters would run into "{", "|" and beyond
+        name = str::strf("_%0*x", width, static_cast<unsigned>(e.number[1]));
     else
         name = str::strf("%0*x", width, static_cast<unsigned>(e.number[1]));
     for (int j = 2; j <= 4; ++j) {

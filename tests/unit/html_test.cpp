@@ -80,6 +80,15 @@ TEST_F(HtmlPages, FileNamesFollowTheNumbersInHexadecimal) {
     }
 }
 
+TEST_F(HtmlPages, AppendixChaptersPastTheAlphabetStayPlainFileNames) {
+    std::vector<N> many = {{1, "Main"}};
+    for (int i = 0; i < 300; ++i) many.push_back({1, "A"});
+    add(many, 2);
+    EXPECT_EQ(file_of(27), "_z");
+    EXPECT_EQ(file_of(28), "_1b");
+    EXPECT_EQ(file_of(301), "_12c");
+}
+
 TEST_F(HtmlPages, MergedNodesAreOnTheirParentsPage) {
     kiv::settings.html_merge[3] = kiv::settings.html_merge[4] = true;
     add({{1, "One"}, {2, "Sub"}, {3, "Deep"}, {4, "Deeper"}, {2, "Sub2"}});
