@@ -548,6 +548,20 @@ void cmd_tableofcontents() {
             out_line("@node Top, " + info_node_title(1) + ", (dir), (dir)");
         else
             out_line("");
+        if (st().title_page_used) {
+            const env::plug::DocInfo& d = env::plug::docinfo();
+            for (const std::string* v : {&d.title, &d.program, &d.version, &d.date})
+                if (!v->empty()) out_line("@center " + *v + " @*");
+            if (!d.author.empty()) {
+                out_line("@sp 1");
+                out_line("@center " + words().by);
+                out_line("@sp 1");
+                out_line("@center " + d.author + " @*");
+            }
+            for (const std::string& a : d.addresses) out_line("@center " + a + " @*");
+            out_line("@center ");
+            out_line("@sp 1");
+        }
         out_line(contents);
         out_line("");
         write_toc(1);
@@ -565,7 +579,7 @@ void cmd_tableofcontents() {
     case Format::ldoc: out_line("<toc>"); break;
     default: break;
     }
-    t.toc_written = true;
+    mark_toc_written();
 }
 
 // ---- Sub-tables -----------------------------------------------------------------------------
