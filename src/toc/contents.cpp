@@ -1,6 +1,7 @@
 // Tables of contents: the document's table (!tableofcontents, !toc), the sub-tables of a
 // node's children (!subtoc and the automatic ones), the top table of each node start, lists
 // of figures and tables, and the WinHelp 4 contents file.
+#include <algorithm>
 #include <cstdio>
 
 #include "chr/chr.h"
@@ -528,7 +529,16 @@ void cmd_tableofcontents() {
         out_line("K{\\footnote K " + contents + "}");
         if (!sw().no_buttons) {
             out_line("+{\\footnote 00001:002}");
-            out_line("!{\\footnote ! DisableButton(\"BTN_UP\") }");
+            if (st().title_page_used) {
+                // Up leads to the title page's topic.
+                std::string help_file = f() == Format::aqv
+                                            ? "qchPath"
+                                            : "`" + file::fsplit(kiv::options.output_name).name + ".hlp'";
+                out_line("!{\\footnote ! EnableButton(\"BTN_UP\");");
+                out_line("ChangeButtonBinding(\"BTN_UP\", \"JumpID(" + help_file + ", `KIVN0000')\") }");
+            } else {
+                out_line("!{\\footnote ! DisableButton(\"BTN_UP\") }");
+            }
         }
         if (t.main_has_nodes) {
             out_line("\\keepn");
