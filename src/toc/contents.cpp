@@ -391,7 +391,8 @@ bool list_matches() {
     size_t open = p.find('[');
     if (open == std::string::npos) return true;
     size_t close = p.find(']', open);
-    return kiv::format_list_matches(p.substr(open, close == std::string::npos ? close : close - open));
+    size_t length = close == std::string::npos ? close : close - open;
+    return kiv::format_list_matches(p.substr(open, length));
 }
 
 // Depth of the automatic sub-table of a node of that level.
@@ -531,19 +532,19 @@ void cmd_tableofcontents() {
             out_line("+{\\footnote 00001:002}");
             if (st().title_page_used) {
                 // Up leads to the title page's topic.
-                std::string help_file = f() == Format::aqv
-                                            ? "qchPath"
-                                            : "`" + file::fsplit(kiv::options.output_name).name + ".hlp'";
+                const std::string base = file::fsplit(kiv::options.output_name).name;
+                std::string help_file = f() == Format::aqv ? "qchPath" : "`" + base + ".hlp'";
                 out_line("!{\\footnote ! EnableButton(\"BTN_UP\");");
-                out_line("ChangeButtonBinding(\"BTN_UP\", \"JumpID(" + help_file + ", `KIVN0000')\") }");
+                out_line("ChangeButtonBinding(\"BTN_UP\", \"JumpID(" + help_file +
+                         ", `KIVN0000')\") }");
             } else {
                 out_line("!{\\footnote ! DisableButton(\"BTN_UP\") }");
             }
         }
         if (t.main_has_nodes) {
             out_line("\\keepn");
-            out_line(str::strf("{%s\\b %s}\\par\\pard\\par", f() == Format::wh4 ? "\\fs28" : "\\fs36",
-                               contents.c_str()));
+            const char* size = f() == Format::wh4 ? "\\fs28" : "\\fs36";
+            out_line(str::strf("{%s\\b %s}\\par\\pard\\par", size, contents.c_str()));
             write_listing(false, depth);
         }
         if (t.appendix_has_nodes) {
@@ -736,7 +737,8 @@ void write_toptoc(int level) {
     case Format::aqv:
     case Format::wh4: {
         if (level <= 1) return;
-        static constexpr const char* kForms[4] = {"", "\\{bmc %s\\} %s", "\\par\\li400\\{bmc %s\\} %s",
+        static constexpr const char* kForms[4] = {"", "\\{bmc %s\\} %s",
+                                                 "\\par\\li400\\{bmc %s\\} %s",
                                                  "\\par\\li800\\{bmc %s\\} %s"};
         for (int j = 1; j < level && j <= 3; ++j) {
             if (ancestors[j] <= 0) continue;

@@ -98,7 +98,8 @@ void check_balance(const std::string& page, const std::vector<Tag>& tags) {
             continue;
         }
         if (open.empty() || open.back() != t.name) {
-            report(page, "unbalanced " + t.text + (open.empty() ? "" : " (open: <" + open.back() + ">)"));
+            std::string inner = open.empty() ? "" : " (open: <" + open.back() + ">)";
+            report(page, "unbalanced " + t.text + inner);
             return;
         }
         open.pop_back();

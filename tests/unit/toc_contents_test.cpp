@@ -184,7 +184,8 @@ TEST_F(Contents, TheDocumentTableIsWrittenOnce) {
     build(kiv::Format::asc, {{1, "One"}});
     line("!tableofcontents");
     toc::cmd_tableofcontents();
-    EXPECT_EQ(output_lines(), (Lines{"Inhaltsverzeichnis", "==================", "", " 1  One", ""}));
+    EXPECT_EQ(output_lines(),
+              (Lines{"Inhaltsverzeichnis", "==================", "", " 1  One", ""}));
     toc::cmd_tableofcontents();
     EXPECT_EQ(output_lines(), Lines{});
 }
