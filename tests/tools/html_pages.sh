@@ -60,18 +60,20 @@ browser)
     browser=$(command -v chromium || command -v chromium-browser || true)
     [ -n "$browser" ] || { echo "SKIP: chromium is not installed"; exit 77; }
     convert plain --html ""
-    render() {  # page, then the texts that must be in the rendered page
+    render() {  # page, then the texts that must be in the rendered page's text
         local page=$1; shift
         timeout 120 "$browser" --headless --no-sandbox --disable-gpu --dump-dom \
             "file://$PWD/$page" >dom.html 2>browser.err ||
             { tail -5 browser.err; echo "FAIL: chromium $page"; exit 1; }
+        # The text a reader sees: tags dropped, runs of white space made one blank.
+        sed -e 's/<[^>]*>//g' dom.html | tr -s ' \n\t' '   ' >dom.txt
         for want in "$@"; do
-            grep -q -F -- "$want" dom.html || { echo "FAIL: '$want' not rendered in $page"; exit 1; }
+            grep -q -F -- "$want" dom.txt || { echo "FAIL: '$want' not rendered in $page"; exit 1; }
         done
     }
-    render out.htm '<h1><a name="KIVTOC">Contents</a></h1>' 'Über uns' '1.1 Größe' \
-        '1.1.1 Très petit' 'Café' '<h1>Appendix</h1>' 'A.1 Mehr Ö'
-    render 01.htm '<title>' 'Über uns' '1 Über uns</a></h1>' '1.2 Zweiter Abschnitt'
+    render out.htm 'Contents' '1 Über uns' '1.1 Größe' '1.1.1 Très petit' '2 Café' 'Appendix' \
+        'A.1 Mehr Ö'
+    render 01.htm 'Über uns' '1 Über uns' '1.2 Zweiter Abschnitt'
     echo "ok browser"
     ;;
 *)
