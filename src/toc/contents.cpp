@@ -11,6 +11,7 @@
 #include "kiv/lang.h"
 #include "kiv/lists.h"
 #include "kiv/output.h"
+#include "kiv/project_file.h"
 #include "kiv/run.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
@@ -803,9 +804,10 @@ std::string cnt_text(const node_entry& e, int index) {
 
 void write_cnt(const std::string& name) {
     const NodeTable& t = node_table;
-    if (t.node_count == 0) return;
+    if (t.node_count == 0 || kiv::options.test) return;
     std::FILE* fp = file::open_write_text(name);
     if (!fp) return;
+    kiv::project_outfile(name);
     const std::string base = file::fsplit(kiv::options.output_name).name;
     std::fprintf(fp, ":Base %s.hlp>main\n", base.c_str());
     std::fprintf(fp, ":Index %s.hlp\n", base.c_str());

@@ -7,6 +7,7 @@
 #include "kiv/format.h"
 #include "kiv/lang.h"
 #include "kiv/output.h"
+#include "kiv/project_file.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "msg/msg.h"
@@ -46,6 +47,7 @@ bool switch_to(const std::string& base) {
         if (kiv::run.out) std::fclose(kiv::run.out);
         kiv::run.out = fp;
         kiv::run.output.set(name);
+        kiv::project_outfile(name);
     }
     html_pages.current_file = page;
     return true;

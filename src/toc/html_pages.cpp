@@ -9,6 +9,7 @@
 #include "kiv/format.h"
 #include "kiv/lang.h"
 #include "kiv/output.h"
+#include "kiv/project_file.h"
 #include "kiv/reader.h"
 #include "kiv/run.h"
 #include "kiv/settings.h"
@@ -428,6 +429,7 @@ bool open_page(int index) {
         }
         if (kiv::run.out) std::fclose(kiv::run.out);
         kiv::run.out = fp;
+        kiv::project_outfile(name);
     }
     kiv::run.output.set(name);
     hp.page_node = index;
@@ -589,8 +591,10 @@ const char* hhc_step(int from, int to) {
 }  // namespace
 
 void write_hhc(const std::string& name) {
+    if (kiv::options.test) return;
     std::FILE* fp = file::open_write_text(name);
     if (!fp) return;
+    kiv::project_outfile(name);
     static constexpr const char* kIndent[5] = {"", "\t", "\t\t", "\t\t\t", "\t\t\t\t"};
     std::fprintf(fp, "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">\n<HTML>\n<HEAD>\n");
     std::fprintf(fp, "<meta name=\"GENERATOR\" content=\"KIV Release 6 Patchlevel 13 for DOS\">\n");
