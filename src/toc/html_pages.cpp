@@ -424,7 +424,6 @@ bool open_page(int index) {
             kiv::run.error = true;
             kiv::run.fatal = true;
             msg::msg_state.fatal = true;
-            hp.page_failed = true;
             return false;
         }
         if (kiv::run.out) std::fclose(kiv::run.out);

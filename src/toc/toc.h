@@ -238,7 +238,6 @@ struct HtmlPages {
     std::string address_line;       // the footer's address, built on the first page
     bool address_built = false;
     bool footers_off = false;       // no webmaster data: footers stay off
-    bool page_failed = false;       // the page file could not be opened
     std::unordered_map<std::string, int> page_names;  // pass 1: page file name -> owner
     std::vector<int> chapters;      // visible level-1 nodes, for the layouts' chapter lists
     bool chapters_known = false;
