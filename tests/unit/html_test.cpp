@@ -224,3 +224,43 @@ TEST_F(HtmlFooter, TextButtonsOnTheMainPage) {
 }
 
 }  // namespace
+
+namespace {
+
+class HtmlTopTable : public HtmlPages {
+protected:
+    void SetUp() override {
+        HtmlPages::SetUp();
+        kiv::switches.use_auto_toptocs = true;
+        add({{1, "One"}, {2, "Sub"}});
+        toc::node_table.last_node[1] = 1;  // pass 2 stands in the section
+        toc::node_table.last_node[2] = 2;
+    }
+};
+
+TEST_F(HtmlTopTable, IconsLeadFromTheContentsToTheNode) {
+    toc::write_toptoc(2);
+    Lines lines = output_lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "<img src=\"kiv_fo.gif\" width=\"16\" height=\"13\">&nbsp;"
+                        "<a href=\"out.htm\">Inhaltsverzeichnis</a>");
+    EXPECT_EQ(lines[1].rfind("<br><img src=\"kiv_fs.gif\" width=\"20\" height=\"13\">"
+                             "<img src=\"kiv_fo.gif\" width=\"16\" height=\"13\">&nbsp;",
+                             0),
+              0u);
+    EXPECT_EQ(lines[2], "<hr>");
+}
+
+TEST_F(HtmlTopTable, TextFormsWithoutImagesAndNothingOnMergedPages) {
+    kiv::switches.no_images = true;
+    toc::write_toptoc(2);
+    Lines lines = output_lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "<tt>+&nbsp;</tt>&nbsp;<a href=\"out.htm\">Inhaltsverzeichnis</a>");
+    EXPECT_EQ(lines[1].rfind("<br><tt>|--+&nbsp;</tt>&nbsp;", 0), 0u);
+    kiv::settings.html_merge[2] = true;
+    toc::write_toptoc(2);
+    EXPECT_EQ(output_lines(), Lines{});
+}
+
+}  // namespace
