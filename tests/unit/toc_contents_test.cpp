@@ -203,3 +203,31 @@ TEST_F(Contents, TexinfoPutsTheAppendixIntoTheContentsMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Contents, ListsOfFiguresAndTablesGoToTheFormatsThatHaveThem) {
+    struct Case {
+        kiv::Format format;
+        Lines figures, tables;
+    };
+    const Case cases[] = {
+        {kiv::Format::tex, {"\\listoffigures"}, {"\\listoftables"}},
+        {kiv::Format::pdf, {"\\listoffigures"}, {"\\listoftables"}},
+        {kiv::Format::ldoc, {"<lof>"}, {"<lot>"}},
+        {kiv::Format::lyx,
+         {"\\layout Standard", "", "\\begin_inset LatexDel \\listoffigures", "", "\\end_inset", ""},
+         {"\\layout Standard", "", "\\begin_inset LatexDel \\listoftables", "", "\\end_inset", ""}},
+        {kiv::Format::asc, {}, {}},
+        {kiv::Format::html, {}, {}},
+    };
+    for (const Case& c : cases) {
+        use(c.format);
+        toc::cmd_listoffigures();
+        EXPECT_EQ(output_lines(), c.figures) << static_cast<int>(c.format);
+        toc::cmd_listoftables();
+        EXPECT_EQ(output_lines(), c.tables) << static_cast<int>(c.format);
+    }
+}
+
+}  // namespace
