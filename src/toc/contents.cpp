@@ -709,7 +709,7 @@ void write_toptoc(int level) {
         std::string doc = html_title.empty() ? plug::document_title() : html_title;
         // Without a title the root line would be an empty link: it names the contents.
         if (doc.empty()) doc = node(0).title;
-        std::string href = html_page_file(0) + html_suffix();
+        std::string href = html_home_address();
         std::string target = html_frame_target();
         if (images)
             out_line(open_icon + "&nbsp;<a href=\"" + href + "\"" + target + ">" + doc + "</a>");

@@ -76,7 +76,7 @@ void meta_lines(bool with_root_texts) {
         out_line("<link rev=made href=\"mailto:" + d.webmasteremail + "\" title=\"E-Mail\">");
     }
     if (!kiv::output_to_stdout()) {
-        std::string main = file::fsplit(kiv::options.output_name).name + html_suffix();
+        std::string main = html_main_file();
         out_line("<link rel=home href=\"" + main + "\" title=\"Homepage\">");
         if (st().toc_used)
             out_line("<link rel=toc href=\"" + main + "\" title=\"" +
@@ -245,7 +245,7 @@ void detail::write_modern_column() {
                                  : align == 1 ? "<tr><td>"
                                               : "<tr><td align=right>";
     const std::string row_close = "</td></tr>";
-    const std::string main = file::fsplit(kiv::options.output_name).name + html_suffix();
+    const std::string main = html_main_file();
     const bool main_page = html_pages.page_node == 0;
     auto icon_row = [&](const std::string& icon, unsigned w, unsigned h) {
         out_line(row_open + "<a href=\"" + main + "\"><img src=\"" + icon + "\" border=0" +

@@ -25,6 +25,18 @@ std::string main_base_name() {
 
 std::string html_suffix() { return kiv::options.force_long ? ".html" : ".htm"; }
 
+std::string html_main_file() {
+    if (kiv::output_to_stdout()) return "stdout" + html_suffix();
+    file::PathParts m = file::fsplit(kiv::options.output_name);
+    return m.name + m.suffix;
+}
+
+std::string html_home_address() {
+    if (kiv::settings.html_frames_layout && kiv::fmt() == kiv::Format::html)
+        return html_page_file(0) + html_suffix();
+    return html_main_file();
+}
+
 int html_page_of(int index) {
     if (index <= 0 || index > node_table.node_count) return 0;
     // hh writes every node on a page of its own; the merge switches are read for html only.

@@ -97,10 +97,6 @@ std::string img(Button b) { return std::string(button_file(b)); }
 // The main output file's parts, whatever page is being written.
 file::PathParts main_parts() { return file::fsplit(kiv::options.output_name); }
 
-// The file the home and "previous" buttons of the first page name: the main file, or in the
-// frames layout the page that holds the document's beginning.
-std::string home_file() { return html_page_file(0); }
-
 // The document title D of the page heads.
 std::string title_line_base() {
     if (kiv::fmt() == Format::hh) return {};
@@ -129,7 +125,7 @@ std::string node_button(int index, Button b, std::string_view text) {
 // in the frames layout to the "00con" page, shown in the content frame.
 std::string main_link(Button b, std::string_view alt, std::string_view text,
                       std::string_view anchor = {}) {
-    std::string href = home_file() + html_suffix();
+    std::string href = html_home_address();
     if (!anchor.empty()) href += "#" + std::string(anchor);
     std::string target = html_frame_target();
     if (sw().no_images)
@@ -362,7 +358,7 @@ void write_meta_lines(const node_entry* e) {
         out_line("<link rev=made href=\"mailto:" + d.webmasteremail + "\" title=\"E-Mail\">");
     }
     if (!kiv::output_to_stdout()) {
-        std::string main = main_parts().name + html_suffix();
+        std::string main = html_main_file();
         out_line("<link rel=home href=\"" + main + "\" title=\"Homepage\">");
         if (st().toc_used)
             out_line("<link rel=toc href=\"" + main + "\" title=\"" + words().contents + "\">");
@@ -602,8 +598,7 @@ void write_hhc(const std::string& name) {
     std::string root = plug::document_title();
     if (root.empty() && kiv::settings.toc_used) root = words().contents;
     if (root.empty() && kiv::settings.title_page_used) root = words().title;
-    const file::PathParts m = main_parts();
-    hhc_item(fp, kIndent[1], root, m.name + html_suffix());
+    hhc_item(fp, kIndent[1], root, html_main_file());
     std::fprintf(fp, "</UL>\n<UL>\n");
 
     int state = 1;

@@ -247,6 +247,12 @@ void reset_html_pages();
 
 // ".htm", or ".html" with --force-long.
 std::string html_suffix();
+// The main output file's name without its directory, as links name it (its own suffix, which
+// --force-long does not change).
+std::string html_main_file();
+// The address of the page that holds the document's beginning: the main file, or the "00con"
+// page of the frames layout.
+std::string html_home_address();
 // The page name a new node entry gets in pass 1 (without prefix and suffix).
 std::string html_file_name(int index);
 // Pass 1: records the page file name of the node's page. False (and nothing recorded) when
