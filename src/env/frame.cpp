@@ -350,7 +350,7 @@ void cmd_begin_document() {
     case Format::html: case Format::hh: {
         const std::string& html_title = plug::docinfo().htmltitle;
         toc::html_main_head(!html_title.empty() ? html_title
-                                                     : or_unknown(plug::combined_title()));
+                                                : or_unknown(plug::combined_title()));
         break;
     }
     case Format::info: info_start(); break;
