@@ -721,8 +721,9 @@ void write_toptoc(int level) {
             "<br><tt>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;|--+&nbsp;</tt>&nbsp;"};
         for (int j = 1; j < level && j <= 3; ++j) {
             if (ancestors[j] <= 0) continue;
-            std::string title = detail::shown_title(ancestors[j]);
-            auto_references(title, true);
+            // The forced reference on the ancestor's title is the link to the ancestor itself;
+            // made directly, it costs nothing per label of the document.
+            std::string title = make_link(node(ancestors[j]).label_number, true);
             if (images) {
                 std::string icons_before;
                 for (int k = 0; k < j; ++k) icons_before += folder;
