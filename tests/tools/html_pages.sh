@@ -6,7 +6,9 @@
 #            layouts, with text buttons and for HTML Help;
 #   tidy     every page passes "tidy -e -q" without errors (exit status below 2);
 #   browser  headless Chromium renders the main page and a node page with the titles and the
-#            table of contents, accented letters intact.
+#            table of contents, accented letters intact;
+#   chm      chmcmd compiles the HTML Help pages with their contents file (.hhc); the project
+#            file is a minimal one made here while kiv does not write its own.
 # Exits 77 (skipped) when the program of the check is not installed.
 #   html_pages.sh KIV CHECKER MODE SCRATCH
 set -u
@@ -75,6 +77,23 @@ browser)
         'A.1 Mehr Ö'
     render 01.htm 'Über uns' '1 Über uns' '1.2 Zweiter Abschnitt'
     echo "ok browser"
+    ;;
+chm)
+    need chmcmd
+    convert help --htmlhelp ""
+    [ -f out.hhc ] || { echo "FAIL: no out.hhc"; exit 1; }
+    if [ ! -f out.hhp ]; then
+        { printf '[OPTIONS]\nCompiled file=out.chm\nContents file=out.hhc\n'
+          printf 'Default topic=out.htm\nTitle=Pages\n\n[FILES]\n'; ls *.htm; } > out.hhp
+    fi
+    chmcmd out.hhp >chmcmd.out 2>&1 || { cat chmcmd.out; echo "FAIL: chmcmd"; exit 1; }
+    # The built-in images come from the image module; anything else it reports is a fault.
+    if grep -v "kiv_[a-z]*\.gif while scanning .*couldn't find it on disk" chmcmd.out |
+        grep -i -E "error|warning"; then
+        echo "FAIL: chmcmd messages"; exit 1
+    fi
+    [ -s out.chm ] || { echo "FAIL: no out.chm"; exit 1; }
+    echo "ok chm"
     ;;
 *)
     echo "unknown mode $mode"; exit 2 ;;
