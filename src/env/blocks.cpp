@@ -8,6 +8,7 @@
 #include "kiv/words.h"
 #include "msg/msg.h"
 #include "str/str.h"
+#include "toc/toc.h"
 
 namespace env {
 
@@ -206,7 +207,7 @@ void env_verbatim_begin() {
     case Format::html: case Format::hh:
         if (!kiv::settings.verbatim_backcolor.empty())
             kiv::out_line("<table width=\"100%\" bgcolor=\"" + kiv::settings.verbatim_backcolor +
-                          "\"><tr><td>" + plug::html_monofont_open());
+                          "\"><tr><td>" + toc::html_monofont_open());
         if (const char* s = html_size(size)) kiv::out_line(s);
         kiv::out_text("<pre>");
         break;
@@ -241,7 +242,7 @@ void env_verbatim_end() {
         kiv::out_line("</pre>");
         if (html_size(size)) kiv::out_line("</font>");
         if (!kiv::settings.verbatim_backcolor.empty())
-            kiv::out_line(plug::html_monofont_close() + "</td></tr></table>");
+            kiv::out_line(toc::html_monofont_close() + "</td></tr></table>");
         break;
     case Format::win: case Format::aqv: case Format::wh4: kiv::out_line("}\\pard"); break;
     case Format::info: kiv::out_line("@end example"); break;

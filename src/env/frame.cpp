@@ -353,8 +353,8 @@ void cmd_begin_document() {
     case Format::win: case Format::wh4: case Format::aqv: winhelp_header(); break;
     case Format::html: case Format::hh: {
         const std::string& html_title = plug::docinfo().htmltitle;
-        plug::html_document_head(!html_title.empty() ? html_title
-                                                     : or_unknown(tp::combined_title()));
+        toc::html_main_head(!html_title.empty() ? html_title
+                                                : or_unknown(tp::combined_title()));
         break;
     }
     case Format::info: info_start(); break;
@@ -381,7 +381,7 @@ void env_end_document() {
     if (env_stack.depth > 0) env_close_all();
     plug::close_current_node();
     if (kiv::switches.use_about_kiv) abo::about_write();
-    if (format() == Format::html) plug::html_finish_page();
+    if (format() == Format::html) toc::html_close_page();
     if (env_frame.appendix) {
         env_frame.appendix = false;
         if (kiv::is_tex(format()))
@@ -399,8 +399,8 @@ void env_end_document() {
     case Format::tex: case Format::pdf: out_line("\\end{document}\n"); break;
     case Format::rtf: case Format::win: case Format::wh4: case Format::aqv: out_line("}\n"); break;
     case Format::html: case Format::hh:
-        out_line(plug::html_propfont_close());
-        plug::html_page_bottom();
+        out_line(toc::html_font_close());
+        toc::html_raw_footer();
         out_line("</body></html>");
         break;
     case Format::info:

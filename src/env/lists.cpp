@@ -453,8 +453,8 @@ std::string html_item(Level& lv, const ItemLabel& label) {
         }
         break;
     case kLabelList: {
-        std::string open = plug::html_propfont_open();
-        std::string close = plug::html_propfont_close();
+        std::string open = toc::html_font_open();
+        std::string close = toc::html_font_close();
         if (!lv.first_item) kiv::out_line(close + "</td></tr>");
         if (label.present) {
             std::string text = list_styled(label.text, lv.list_kind, true);
@@ -643,7 +643,7 @@ void finish_list(int kind, int list_kind) {
         if (kind == kEnumerate) kiv::out_line("</li>\n</ol>");
         if (kind == kDescription) kiv::out_line("</dl>");
         if (kind == kLabelList) {
-            kiv::out_line(plug::html_propfont_close() + "</td></tr></table>");
+            kiv::out_line(toc::html_font_close() + "</td></tr></table>");
             // An enclosing label list keeps its table open.
             env_stack.html_list_table = false;
             for (int i = 1; i <= env_stack.depth; ++i)

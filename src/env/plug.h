@@ -21,18 +21,10 @@ inline const DocInfo& docinfo() { return tp::docinfo(); }
 // Pass 1 met a fourth-level node.
 bool fourth_level_node_exists();
 
-// HTML font tags: the proportional font (!html_propfont_name / _size) and the monospaced one.
-std::string html_propfont_open();
-std::string html_propfont_close();
-std::string html_monofont_open();
-std::string html_monofont_close();
-
 // Pages and nodes.
 void man_page_header();
 void man_page_footer();
 void close_current_node();
-void html_finish_page();
-void html_page_bottom();
-void html_document_head(std::string_view title);  // the main page's head and page top
+
 
 }  // namespace env::plug

@@ -245,15 +245,18 @@ void write_closing_files() {
     case Format::win:
     case Format::aqv:
     case Format::wh4:
-        if (fmt() == Format::wh4)
-            write_winhelp4_project();  // the contents file (.cnt) follows it
-        else
+        if (fmt() == Format::wh4) {
+            write_winhelp4_project();
+            toc::write_cnt(run.aux.wh4_contents);
+        } else {
             write_winhelp_project();
+        }
         img::write_builtin_bmps();
         toc::write_map_files();
         break;
     case Format::hh:
-        write_htmlhelp_project();  // the contents file (.hhc) follows it
+        write_htmlhelp_project();
+        toc::write_hhc(run.aux.hh_contents);
         img::write_builtin_gifs();
         break;
     default: break;

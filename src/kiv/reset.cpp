@@ -52,6 +52,7 @@ void reset_all() {
     tp::docinfo_reset();         // document information, title page flag
     reset_index();               // own index entries
     abo::about_reset();          // about page flag, its node title and names
+    toc::reset_html_pages();     // HTML page being written, footer address
 }
 
 }  // namespace kiv

@@ -55,6 +55,7 @@ void reset_for_run() {
     par::reset_macros();
     chr::reset_recode_state();
     toc::reset_nodes();
+    toc::reset_html_pages();
     written_files = WrittenFiles{};
 }
 
@@ -381,6 +382,7 @@ bool conversion_run(const std::string& source) {
             reset_conditionals();
             env::env_output_header();
             run.pass = Pass::pass2;
+            toc::write_frameset();
             read_source(resolved);
             if (!msg::msg_state.fatal) {
                 close_open_block();

@@ -175,8 +175,8 @@ void write_html_table() {
     out_line(t.top_lines > 0 ? "<table border=1 frame=box>" : "<table border=0>");
     if (!t.caption.empty())
         out_line("<caption align=bottom>" + caption_line(styled_caption()) + "</caption>");
-    const std::string font_open = env::plug::html_propfont_open();
-    const std::string font_close = env::plug::html_propfont_close();
+    const std::string font_open = toc::html_font_open();
+    const std::string font_close = toc::html_font_close();
     for (int r = 0; r <= t.last_row; ++r) {
         out_line("<tr>");
         for (int i = 0; i < columns(); ++i) {

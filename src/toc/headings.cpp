@@ -282,7 +282,7 @@ void heading_winhelp(const node_entry& e, int level, bool popup, bool invisible,
     if (sw().no_headlines || e.ignore_headline || (popup && sw().no_popup_headlines)) return;
     plug::convert_win_styles(text);
     if (!popup) out_line("\\keepn");
-    plug::write_top_toc(level);
+    write_toptoc(level);
     const char* size = f == Format::wh4 ? "\\fs28" : "\\fs36";
     if (popup)
         out_line(str::strf("{%s{\\b %s}}\\par\\pard\\par", size, text.c_str()));
@@ -324,7 +324,7 @@ void heading_guide(const node_entry& e, int level, bool popup, const std::string
         img::write_chapter_image(e.chapter_image + ".img"))
         return;
     if (full_page) {
-        plug::write_top_toc(level);
+        write_toptoc(level);
         write_headline_guide(number, raw);
     }
 }
@@ -348,7 +348,7 @@ void heading_pch(const node_entry& e, int level, const std::string& title,
         }
     }
     out_line(")");
-    plug::write_top_toc(level);
+    write_toptoc(level);
     write_headline_pch(number_and_title(number, title));
     out_line("");
 }
@@ -499,7 +499,7 @@ void detail::write_heading(int level, bool popup, bool invisible, const std::str
     case Format::drc: heading_drc(e, level, title); break;
     case Format::ps: heading_ps(e, level, title, number); break;
     case Format::html:
-    case Format::hh: plug::html_heading(level, popup, invisible, title, number); break;
+    case Format::hh: html_node_heading(level); break;
     default: break;
     }
 }

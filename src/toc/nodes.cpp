@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "chr/chr.h"
 #include "cli/console.h"
 #include "file/file.h"
 #include "img/img.h"
@@ -215,7 +216,10 @@ bool add_node(int level, bool popup, bool invisible) {
     t.last_node[level] = t.node_count;
     for (int j = level + 1; j <= 4; ++j) t.last_node[j] = 0;
 
-    if (kiv::is_html(kiv::fmt())) plug::derive_html_file(t.node_count);
+    if (kiv::is_html(kiv::fmt())) {
+        t.nodes.back().html_file = html_file_name(t.node_count);
+        claim_html_name(t.nodes.back().html_file, t.node_count);
+    }
 
     node_entry& added = t.nodes.back();
     added.label_number = add_label(added.title, true, popup);
@@ -267,7 +271,7 @@ constexpr size_t kHtmlNameLength = 64;
 // Keyword and description texts are written into the page head as they are.
 std::string html_text(std::string_view text) {
     std::string s(text);
-    plug::recode_html(s);
+    chr::recode(s, 1);
     detail::remove_hyphen_marks(s);
     str::replace_all(s, "!/", "!");
     return s;
@@ -292,6 +296,12 @@ void set_html_name(std::string_view arg) {
     file::path_to_native(path);
     std::string name = file::fsplit(path).name;
     str::cut(name, kHtmlNameLength);
+    // Two pages under one name would overwrite each other: the later one keeps its own name.
+    if (name.empty()) return;
+    if (!claim_html_name(name, node_table.node_count)) {
+        msg::msg_error("HTML file name <%s> used twice", name.c_str());
+        return;
+    }
     detail::latest_node().html_file = name;
 }
 
@@ -472,7 +482,7 @@ void write_node(int level, bool popup, bool invisible) {
 
     kiv::Format f = kiv::fmt();
     if (f == kiv::Format::hh || (f == kiv::Format::html && !kiv::settings.html_merge[level]))
-        plug::html_page_switch(level);
+        html_page_switch();
 
     detail::cut_title(raw);
     std::string title = raw;
@@ -536,7 +546,7 @@ void cmd_endnode() { end_node(); }
 void end_node() {
     NodeTable& t = node_table;
     if (t.open_node_kind == kNoLevel) return;
-    plug::write_auto_subtoc(t.open_node_kind);
+    write_auto_subtoc(t.open_node_kind);
     detail::write_node_closing();
     t.open_node_kind = kNoLevel;
     t.stg_popup = false;

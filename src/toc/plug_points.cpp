@@ -24,15 +24,13 @@ void strip_styles(std::string& text) { sty::sty_strip_markers(text); }
 void report_open_styles() { sty::sty_check_closed(); }
 
 void convert_tildes(std::string& text) { chr::tilde_forms(text); }
-void recode_html(std::string&) {}
 void rtf_plain_quotes(std::string&) {}
 
 void close_open_environments() {
     if (env::env_depth() > 0) env::env_close_all();
 }
 
-void write_top_toc(int) {}
-void write_auto_subtoc(int) {}
+
 
 std::string program_name() { return {}; }
 std::string document_title() { return {}; }
@@ -40,10 +38,6 @@ std::string document_title() { return {}; }
 std::string word_chapter() { return kiv::lang_state.words.chapter; }
 std::string word_appendix() { return kiv::lang_state.words.appendix; }
 std::string word_contents() { return kiv::lang_state.words.contents; }
-
-void html_page_switch(int) {}
-void html_heading(int, bool, bool, const std::string&, const std::string&) {}
-void derive_html_file(int) {}
 
 void write_hline() { kiv::cmd::hline(); }
 

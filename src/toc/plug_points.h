@@ -19,15 +19,12 @@ void report_open_styles();                        // styles still active at a no
 
 // Characters and names.
 void convert_tildes(std::string& text);  // "~", "!~" and the non-breaking space per format
-void recode_html(std::string& text);     // special characters and recoding for HTML texts
 void rtf_plain_quotes(std::string& text);  // RTF quotes and dashes back to plain characters
 
 // Environments: close those still open at a node start, each with "'%s' expected".
 void close_open_environments();
 
-// Tables of contents.
-void write_top_toc(int level);     // the top table of contents of a node start
-void write_auto_subtoc(int level); // the automatic sub-table at a node end
+
 
 // Document information: the program name and the full document title.
 std::string program_name();
@@ -37,13 +34,6 @@ std::string document_title();
 std::string word_chapter();
 std::string word_appendix();
 std::string word_contents();
-
-// HTML pages: end the open node and close the page before a node that owns a page; the
-// node's page head and heading; the page file name of a new entry.
-void html_page_switch(int level);
-void html_heading(int level, bool popup, bool invisible, const std::string& title,
-                  const std::string& number);
-void derive_html_file(int index);
 
 // The horizontal rule of the !hline command.
 void write_hline();

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace toc {
@@ -237,6 +238,92 @@ std::string html_page_file(int page);
 std::string html_current_file();
 // The frames layout's target attribute for links (" target=\"...\""), empty otherwise.
 std::string html_frame_target();
+
+// ---- HTML pages, frames and the modern layout (html, hh) -------------------------------
+
+// The built-in button images the pages name, and their pixel sizes (the standard set and the
+// transparent set of !html_transparent_buttons).
+enum class Button : int {
+    home, up, next, previous, home_off, up_off, next_off, previous_off, german, english,
+    folder_open, folder_closed, folder_space
+};
+std::string_view button_file(Button b);
+unsigned button_width(Button b);
+unsigned button_height(Button b);
+
+// Page state of pass 2: the page being written, the footer's address line, the frames and
+// modern layout bookkeeping.
+struct HtmlPages {
+    int page_node = 0;              // node whose page is open (0: the main page)
+    std::string current_file;       // base name of the file being written
+    std::string address_line;       // the footer's address, built on the first page
+    bool address_built = false;
+    bool footers_off = false;       // no webmaster data: footers stay off
+    std::unordered_map<std::string, int> page_names;  // pass 1: page file name -> owner
+    std::vector<int> chapters;      // visible level-1 nodes, for the layouts' chapter lists
+    bool chapters_known = false;
+};
+extern HtmlPages html_pages;
+void reset_html_pages();
+
+// ".htm", or ".html" with --force-long.
+std::string html_suffix();
+// The main output file's name without its directory, as links name it (its own suffix, which
+// --force-long does not change).
+std::string html_main_file();
+// The address of the page that holds the document's beginning: the main file, or the "00con"
+// page of the frames layout.
+std::string html_home_address();
+// The page name a new node entry gets in pass 1 (without prefix and suffix).
+std::string html_file_name(int index);
+// Pass 1: records the page file name of the node's page. False (and nothing recorded) when
+// another page already has that name.
+bool claim_html_name(const std::string& name, int index);
+// The font tags of !html_propfont_name / !html_propfont_size (empty when neither is set) and
+// those of the monospaced font.
+std::string html_font_open();
+std::string html_font_close();
+std::string html_monofont_open();
+std::string html_monofont_close();
+
+// The main page's head with the given title line, and for html the layout's page top.
+void html_main_head(std::string_view title);
+// The page top of the layouts: the modern frame and left column, the top navigation bar,
+// the content table.
+void html_page_top();
+// The page end before the next page (footer and bottom bar in the layout's form).
+void html_close_page();
+// The raw footer of the page being written.
+void html_raw_footer();
+// A node start: ends the open node and closes the page (html: only for nodes that own a
+// page; hh: every node).
+void html_page_switch();
+// The page head (when the node owns a page) and the node's heading.
+void html_node_heading(int level);
+// The frameset file, the contents frame page, and the switch to the "00con" page (html with
+// the frames layout, before pass 2 reads the source).
+void write_frameset();
+// The HTML Help contents file (.hhc).
+void write_hhc(const std::string& name);
+
+// ---- Tables of contents ----------------------------------------------------------------
+
+// The listing of main part and appendix down to `depth` levels (!toc, !tableofcontents).
+void write_toc(int depth);
+// The sub-table of the node being written (level 1..3 of that node).
+void write_subtoc(int kind, int depth);
+// The automatic sub-table of a node of that level, when its switch is on.
+void write_auto_subtoc(int level);
+// The path from the contents to the node just started (!use_auto_toptocs).
+void write_toptoc(int level);
+// The WinHelp 4 contents file (.cnt).
+void write_cnt(const std::string& name);
+// Command handlers.
+void cmd_tableofcontents();
+void cmd_toc();
+void cmd_subtoc();
+void cmd_listoffigures();
+void cmd_listoftables();
 
 // ---- Pass 2 ----------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "env_fixture.h"
 
 #include "kiv/lang.h"
+#include "toc/toc.h"
 
 using kiv::Format;
 using Lines = std::vector<std::string>;
@@ -771,9 +772,10 @@ TEST_F(Frame, HtmlDocumentEnd) {
     use(Format::html);
     kiv::settings.html_propfont_name = "Arial";
     kiv::settings.html_propfont_size = "2";
+    kiv::switches.no_bottomlines = true;  // the page's bottom bar is the page module's
     env::env_end_document();
     EXPECT_EQ(output_lines(), (Lines{"</font>", "</body></html>"}));
-    EXPECT_EQ(env::plug::html_propfont_open(), "<font face=\"Arial\" size=\"2\">");
+    EXPECT_EQ(toc::html_font_open(), "<font face=\"Arial\" size=\"2\">");
 }
 
 TEST_F(Frame, SourceFormatsEndWithTheMadeWithBlockOnRequest) {

@@ -1,0 +1,627 @@
+// HTML pages (html, hh): switching page files at node starts, each page's head and body frame,
+// the node heading on the page, the navigation bar with its buttons, and the page footer.
+#include <algorithm>
+#include <array>
+
+#include "chr/chr.h"
+#include "env/plug.h"
+#include "file/file.h"
+#include "kiv/format.h"
+#include "kiv/lang.h"
+#include "kiv/output.h"
+#include "kiv/project_file.h"
+#include "kiv/reader.h"
+#include "kiv/run.h"
+#include "kiv/settings.h"
+#include "kiv/state.h"
+#include "msg/msg.h"
+#include "str/str.h"
+#include "sty/sty.h"
+#include "toc/plug_points.h"
+#include "toc/toc.h"
+#include "toc/toc_internal.h"
+
+namespace toc {
+
+using kiv::Format;
+using kiv::out_line;
+
+HtmlPages html_pages;
+
+void reset_html_pages() { html_pages = HtmlPages{}; }
+
+// ---- Buttons -------------------------------------------------------------------------------
+
+std::string_view button_file(Button b) {
+    switch (b) {
+    case Button::home: return "kiv_hm.gif";
+    case Button::up: return "kiv_up.gif";
+    case Button::next: return "kiv_rg.gif";
+    case Button::previous: return "kiv_lf.gif";
+    case Button::home_off: return "kiv_nohm.gif";
+    case Button::up_off: return "kiv_noup.gif";
+    case Button::next_off: return "kiv_norg.gif";
+    case Button::previous_off: return "kiv_nolf.gif";
+    case Button::german: return "kiv_ger.gif";
+    case Button::english: return "kiv_eng.gif";
+    case Button::folder_open: return "kiv_fo.gif";
+    case Button::folder_closed: return "kiv_fc.gif";
+    case Button::folder_space: return "kiv_fs.gif";
+    }
+    return {};
+}
+
+namespace {
+
+struct PixelSize {
+    unsigned width, height;
+};
+
+// Standard set and transparent set.
+PixelSize button_size(Button b) {
+    bool transparent = kiv::settings.html_transparent_buttons;
+    switch (b) {
+    case Button::german:
+    case Button::english: return transparent ? PixelSize{18, 12} : PixelSize{40, 24};
+    case Button::folder_open: return {16, 13};
+    case Button::folder_closed: return {15, 13};
+    case Button::folder_space: return {20, 13};
+    default: return transparent ? PixelSize{15, 15} : PixelSize{24, 24};
+    }
+}
+
+}  // namespace
+
+unsigned button_width(Button b) { return button_size(b).width; }
+unsigned button_height(Button b) { return button_size(b).height; }
+
+// ---- Names and small pieces ------------------------------------------------------------------
+
+namespace {
+
+const kiv::Switches& sw() { return kiv::switches; }
+const kiv::Settings& st() { return kiv::settings; }
+bool is_html() { return kiv::fmt() == Format::html; }
+bool modern() { return is_html() && st().html_modern_layout; }
+bool frames() { return is_html() && st().html_frames_layout; }
+bool layout() { return modern() || frames(); }
+const kiv::LangWords& words() { return kiv::lang_state.words; }
+
+std::string size_attr(unsigned w, unsigned h) {
+    if (w == 0 || h == 0) return {};
+    return str::strf(" width=\"%u\" height=\"%u\"", w, h);
+}
+std::string button_size_attr(Button b) { return size_attr(button_width(b), button_height(b)); }
+std::string img(Button b) { return std::string(button_file(b)); }
+
+// The main output file's parts, whatever page is being written.
+file::PathParts main_parts() { return file::fsplit(kiv::options.output_name); }
+
+// The document title D of the page heads.
+std::string title_line_base() {
+    if (kiv::fmt() == Format::hh) return {};
+    const std::string& html_title = env::plug::docinfo().htmltitle;
+    if (!html_title.empty()) return html_title;
+    return plug::document_title();
+}
+
+// A forced link to a node, with a button image; with !no_images the link's text becomes
+// `text` and the line starts with "| ".
+std::string node_button(int index, Button b, std::string_view text) {
+    int entry = node(index).label_number;
+    if (sw().no_images) {
+        std::string link = make_link(entry, true);
+        size_t open = link.find("<a ");
+        size_t text_start = open == std::string::npos ? std::string::npos : link.find('>', open);
+        size_t close = link.rfind("</a>");
+        if (text_start == std::string::npos || close == std::string::npos || close < text_start)
+            return "| " + std::string(text);
+        return "| " + link.substr(0, text_start + 1) + std::string(text) + link.substr(close);
+    }
+    return make_link(entry, true, button_file(b), button_width(b), button_height(b));
+}
+
+// The level-1 up button and the previous button of the first node link to the main page;
+// in the frames layout to the "00con" page, shown in the content frame.
+std::string main_link(Button b, std::string_view alt, std::string_view text,
+                      std::string_view anchor = {}) {
+    std::string href = html_home_address();
+    if (!anchor.empty()) href += "#" + std::string(anchor);
+    std::string target = html_frame_target();
+    if (sw().no_images)
+        return str::strf("%s<a href=\"%s\"%s>%s</a>", anchor.empty() ? "[ " : "| ", href.c_str(),
+                         target.c_str(), std::string(text).c_str());
+    return str::strf("<a href=\"%s\"%s><img src=\"%s\" alt=\"%s\" border=0%s></a>", href.c_str(),
+                     target.c_str(), img(b).c_str(), std::string(alt).c_str(),
+                     button_size_attr(b).c_str());
+}
+
+std::string inactive(Button b) {
+    return str::strf("<img src=\"%s\" border=0%s>", img(b).c_str(), button_size_attr(b).c_str());
+}
+
+// The page owner whose bar is written: the node being written or the node whose page holds it.
+int bar_node() { return html_page_of(node_table.current_node); }
+
+}  // namespace
+
+// ---- Fonts ---------------------------------------------------------------------------------
+
+namespace {
+std::string font_tag(const std::string& name, const std::string& size) {
+    if (name.empty() && size.empty()) return {};
+    std::string tag = "<font";
+    if (!name.empty()) tag += " face=\"" + name + "\"";
+    if (!size.empty()) tag += " size=\"" + size + "\"";
+    return tag + ">";
+}
+}  // namespace
+
+std::string html_font_open() {
+    return font_tag(st().html_propfont_name, st().html_propfont_size);
+}
+std::string html_font_close() { return html_font_open().empty() ? "" : "</font>"; }
+std::string html_monofont_open() {
+    return font_tag(st().html_monofont_name, st().html_monofont_size);
+}
+std::string html_monofont_close() { return html_monofont_open().empty() ? "" : "</font>"; }
+
+// ---- Navigation bar ------------------------------------------------------------------------
+
+namespace {
+
+void write_navigation_bar(bool top) {
+    const int p = bar_node();
+    const node_entry& pe = node(p);
+    if (top ? pe.ignore_headline : pe.ignore_bottomline) return;
+    const bool no_images = sw().no_images;
+    const std::string target = html_frame_target();
+    const bool saved_autoref = kiv::settings.autoref;
+    kiv::settings.autoref = true;
+
+    if (layout()) {
+        const std::string& colour =
+            frames() ? st().html_frames_backcolor : st().html_modern_backcolor;
+        std::string attr = colour.empty() ? "" : " bgcolor=\"" + colour + "\"";
+        out_line("<table border=0 cellpadding=0 cellspacing=0 width=\"100%\"" + attr +
+                 "><tr><td valign=top>");
+    } else if (!top) {
+        out_line("<hr>");
+    }
+
+    // Home.
+    if (p == 0) {
+        if (no_images)
+            out_line("[ " + words().html_home);
+        else
+            out_line(str::strf("<img src=\"%s\" alt=\"%s\" border=0%s>",
+                               img(Button::home_off).c_str(), words().html_home.c_str(),
+                               button_size_attr(Button::home_off).c_str()));
+    } else {
+        out_line(main_link(Button::home, words().html_home, words().html_home));
+    }
+
+    // Up.
+    if (p == 0) {
+        const std::string& back = st().html_backpage;
+        std::string back_target = frames() ? " target=\"_top\"" : "";
+        if (!back.empty()) {
+            if (no_images)
+                out_line(str::strf("| <a href=\"%s\"%s>^^^</a>", back.c_str(),
+                                   back_target.c_str()));
+            else
+                out_line(str::strf("<a href=\"%s\"%s><img src=\"%s\" alt=\"%s\" border=0%s></a>",
+                                   back.c_str(), back_target.c_str(), img(Button::up).c_str(),
+                                   back.c_str(), button_size_attr(Button::up).c_str()));
+        } else {
+            out_line(no_images ? "| ^^^" : inactive(Button::up_off));
+        }
+    } else if (pe.level == 1) {
+        if (st().toc_used)
+            out_line(main_link(Button::up, words().contents, " ^^^", "KIVTOC"));
+        else
+            out_line(no_images ? "|  ^^^" : inactive(Button::up_off));
+    } else {
+        int parent = pe.up_node[pe.level - 1];
+        out_line(node_button(parent, Button::up, " ^^^"));
+    }
+
+    // Previous.
+    if (p == 0) {
+        out_line(no_images ? "| &lt;&lt;&lt;" : inactive(Button::previous_off));
+    } else if (pe.prev_node > 0) {
+        out_line(node_button(pe.prev_node, Button::previous, " &lt;&lt;&lt;"));
+    } else {
+        std::string link = main_link(Button::previous, words().html_home, " &lt;&lt;&lt;");
+        if (no_images) link.replace(0, 2, "| ");
+        out_line(link);
+    }
+
+    // Next.
+    int next = 0;
+    const bool* m = st().html_merge;
+    const bool merges = is_html();
+    if (p == 0) {
+        if (node_table.node_count > 0 && !(merges && m[1])) next = 1;
+    } else if (pe.next_node > 0 && pe.next_node <= node_table.node_count) {
+        int level = node(pe.next_node).level;
+        int deepest = 4;
+        if (merges && m[4]) deepest = 3;
+        if (merges && m[3]) deepest = 2;
+        if (merges && m[2]) deepest = 1;
+        if (level <= deepest) next = pe.next_node;
+    }
+    if (next > 0)
+        out_line(node_button(next, Button::next, " &gt;&gt;&gt;"));
+    else
+        out_line(no_images ? "| &gt;&gt;&gt;" : inactive(Button::next_off));
+
+    if (layout()) {
+        int lang = st().html_switch_language_code;
+        if (lang >= 0) {
+            out_line("</td><td valign=top align=right>");
+            const std::string& url = st().html_switch_language;
+            Button b = lang == 0 ? Button::german : Button::english;
+            const char* name = lang == 0 ? "Deutsch" : "English";
+            if (no_images)
+                out_line(str::strf("<a href=\"%s\">%s</a>", url.c_str(), name));
+            else
+                out_line(str::strf("<a href=\"%s\"%s><img src=\"%s\" alt=\"%s\" border=0%s></a>",
+                                   url.c_str(), frames() ? " target=\"_top\"" : "",
+                                   img(b).c_str(), name, button_size_attr(b).c_str()));
+        }
+        out_line("</td></tr></table>");
+    }
+    if (no_images) out_line("]");
+    if (top && !layout()) out_line("<hr>");
+    kiv::settings.autoref = saved_autoref;
+}
+
+// ---- Footer --------------------------------------------------------------------------------
+
+std::string contact_part(const env::plug::DocInfo& d) {
+    const std::string &w = d.webmastername, &e = d.webmasteremail, &u = d.webmasterurl,
+                      &m = d.webmastermailurl;
+    auto link = [](const std::string& href, const std::string& text) {
+        return "<a href=\"" + href + "\">" + text + "</a>";
+    };
+    if (!w.empty()) {
+        if (!u.empty()) {
+            if (!m.empty()) return link(u, w) + " (" + link(m, e.empty() ? m : e) + ")";
+            if (!e.empty()) return link(u, w) + " (" + link("mailto:" + e, e) + ")";
+            return link(u, w);
+        }
+        if (!m.empty()) return link(m, w);
+        if (!e.empty()) return link("mailto:" + e, w);
+        return w;
+    }
+    if (!m.empty()) return link(m, e);
+    if (!e.empty()) return link("mailto:" + e, e);
+    if (!u.empty()) return link(u, u);
+    return {};
+}
+
+void write_footer() {
+    if (sw().no_footers || html_pages.footers_off) return;
+    const env::plug::DocInfo& d = env::plug::docinfo();
+    const bool webmaster = !d.webmastername.empty() || !d.webmasteremail.empty() ||
+                           !d.webmasterurl.empty() || !d.webmastermailurl.empty();
+    const node_entry& pe = node(bar_node());
+    if (!pe.counter_command.empty() || webmaster) out_line("<hr>");
+    if (!pe.counter_command.empty()) out_line(pe.counter_command);
+    if (!html_pages.address_built) {
+        html_pages.address_built = true;
+        if (!webmaster) {
+            html_pages.footers_off = true;
+            return;
+        }
+        std::string updated = words().last_updated;
+        chr::recode(updated, 1);
+        html_pages.address_line = "<address>" + html_font_open() + "Copyright &copy; " +
+                                  contact_part(d) + "<br>\n" + updated + " " + words().today +
+                                  html_font_close() + "</address>";
+    }
+    if (!html_pages.footers_off) out_line(html_pages.address_line);
+}
+
+// ---- Page files ----------------------------------------------------------------------------
+
+void copy_raw_file(const std::string& name) {
+    if (name.empty()) return;
+    file::TextReader in;
+    std::string under_source = kiv::run.source.parts.drive + kiv::run.source.parts.directory + name;
+    if (!in.open(under_source) && !in.open(name)) return;
+    std::string line;
+    while (in.getline(line, 1024)) {
+        while (!line.empty() && static_cast<unsigned char>(line.back()) <= 0x20) line.pop_back();
+        out_line(line);
+    }
+}
+
+void write_raw_header(const node_entry& e) {
+    if (e.ignore_raw_header) return;
+    copy_raw_file(!e.raw_header.empty() ? e.raw_header : node_table.raw_header);
+}
+
+void write_meta_lines(const node_entry* e) {
+    const env::plug::DocInfo& d = env::plug::docinfo();
+    if (!st().html_ignore_8bit)
+        out_line("<meta http-equiv=\"Content-Type\" content=\"text/html;charset=iso-8859-1\">");
+    out_line("<meta name=\"Generator\" content=\"KIV6 PL13 for DOS\">");
+    if (!d.author.empty()) out_line("<meta name=\"Author\" content=\"" + d.author + "\">");
+    if (e && !e->keywords.empty())
+        out_line("<meta name=\"Keywords\" content=\"" + e->keywords + "\">");
+    if (e && !e->description.empty())
+        out_line("<meta name=\"Description\" content=\"" + e->description + "\">");
+    if (!d.webmasteremail.empty()) {
+        out_line("<meta name=\"Email\" content=\"" + d.webmasteremail + "\">");
+        out_line("<link rev=made href=\"mailto:" + d.webmasteremail + "\" title=\"E-Mail\">");
+    }
+    if (!kiv::output_to_stdout()) {
+        std::string main = html_main_file();
+        out_line("<link rel=home href=\"" + main + "\" title=\"Homepage\">");
+        if (st().toc_used)
+            out_line("<link rel=toc href=\"" + main + "\" title=\"" + words().contents + "\">");
+    }
+}
+
+void write_head_start(const std::string& title) {
+    const kiv::LangState& l = kiv::lang_state;
+    out_line("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">");
+    out_line("<!-- last modified on " + l.words.today +
+             str::strf(" %02d:%02d", l.hour, l.minute) + " -->");
+    out_line("<html>");
+    out_line("<head>");
+    out_line("<title>");
+    out_line(title);
+    out_line("</title>");
+}
+
+std::string body_tag(const node_entry& e, const std::string& backimage) {
+    std::string body = "<body";
+    if (!backimage.empty()) body += " background=\"" + backimage + "\"";
+    if (!e.backcolor.empty()) body += " bgcolor=\"" + e.backcolor + "\"";
+    if (!e.textcolor.empty()) body += " text=\"" + e.textcolor + "\"";
+    if (!e.linkcolor.empty()) body += " link=\"" + e.linkcolor + "\"";
+    if (!e.alinkcolor.empty()) body += " alink=\"" + e.alinkcolor + "\"";
+    if (!e.vlinkcolor.empty()) body += " vlink=\"" + e.vlinkcolor + "\"";
+    return body + ">";
+}
+
+void write_font_open_line() {
+    std::string font = html_font_open();
+    if (!font.empty()) out_line(font);
+}
+
+// Opens the page file of the node just started and writes its head. False when the file could
+// not be opened (the heading is then skipped).
+bool open_page(int index) {
+    HtmlPages& hp = html_pages;
+    const std::string page = html_page_file(index);
+    if (kiv::output_to_stdout() && !kiv::options.test) {
+        // One stream holds every page; the anchors of the node's aliases still go in.
+        hp.page_node = index;
+        hp.current_file = page;
+        write_node_targets();
+        return true;
+    }
+    // The previous page's end.
+    std::string close = html_font_close();
+    if (!close.empty()) out_line(close);
+    html_raw_footer();
+    out_line("</body></html>");
+
+    const file::PathParts m = main_parts();
+    const std::string name = m.drive + m.directory + page + html_suffix();
+    if (!kiv::options.test) {
+        // The finished page is checked now and put in place when the run ends.
+        if (kiv::run.out) kiv::close_output_file(kiv::run.out);
+        kiv::run.out = nullptr;
+        std::FILE* fp =
+            kiv::open_output_file(name, false, "couldn't open destination file <%s>");
+        if (!fp) {
+            kiv::run.fatal = true;
+            msg::msg_state.fatal = true;
+            return false;
+        }
+        kiv::run.out = fp;
+        kiv::project_outfile(name);
+    }
+    kiv::run.output.set(name);
+    hp.page_node = index;
+    hp.current_file = page;
+
+    const node_entry& e = node(index);
+    std::string title = title_line_base();
+    if (index > 0) {
+        if (!title.empty()) title += ": ";
+        title += detail::shown_title(index);
+    }
+    write_head_start(title);
+    write_meta_lines(&e);
+    out_line("</head>");
+    out_line(body_tag(e, e.backimage));
+    write_raw_header(e);
+    write_font_open_line();
+    write_node_targets();
+    if (is_html()) html_page_top();
+    return true;
+}
+
+}  // namespace
+
+void html_raw_footer() {
+    const node_entry& e = node(html_pages.page_node);
+    if (e.ignore_raw_footer) return;
+    copy_raw_file(!e.raw_footer.empty() ? e.raw_footer : node_table.raw_footer);
+}
+
+void html_main_head(std::string_view title) {
+    html_pages.page_node = 0;
+    write_head_start(std::string(title));
+    write_meta_lines(nullptr);
+    out_line("</head>");
+    node_entry doc;  // the document-wide colours
+    const NodeTable& t = node_table;
+    doc.backcolor = t.backcolor;
+    doc.textcolor = t.textcolor;
+    doc.linkcolor = t.linkcolor;
+    doc.alinkcolor = t.alinkcolor;
+    doc.vlinkcolor = t.vlinkcolor;
+    out_line(body_tag(doc, sw().no_images ? std::string() : t.backimage));
+    write_raw_header(node(0));
+    write_font_open_line();
+    if (is_html()) html_page_top();
+}
+
+void html_page_top() {
+    const std::string font = html_font_open();
+    if (modern()) {
+        const std::string& image = st().html_modern_backimage;
+        std::string background = image.empty() ? "" : " background=\"" + image + "\"";
+        out_line("<table border=0 cellspacing=0 cellpadding=0 width=\"100%\">");
+        out_line("<tr>");
+        const std::string& colour = st().html_modern_backcolor;
+        if (!colour.empty())
+            out_line("<td valign=top width=\"" + st().html_modern_width + "\" bgcolor=\"" +
+                     colour + "\"" + background + ">" + font);
+        else
+            out_line("<td valign=top width=\"" + st().html_modern_width + "\"" + background +
+                     ">" + font);
+        detail::write_modern_column();
+        out_line(html_font_close() + "</td>");
+        out_line("<td valign=top width=\"100%\">" + font);
+    }
+    if (!sw().no_headlines) write_navigation_bar(true);
+    if (layout()) {
+        out_line("<table border=0 cellpadding=0 cellspacing=0 width=\"100%\"><tr>");
+        out_line("<td valign=top width=\"8\">&nbsp;</td><td valign=top width=\"100%\">" + font);
+    }
+}
+
+void html_close_page() {
+    if (!is_html()) return;
+    if (layout()) {
+        out_line(html_font_close());
+        write_footer();
+        out_line("</td></tr></table>");
+        if (!sw().no_bottomlines) write_navigation_bar(false);
+        if (modern()) {
+            out_line(html_font_close() + "</td></tr>");
+            out_line("</table>");
+        }
+        return;
+    }
+    write_footer();
+    if (!sw().no_bottomlines) write_navigation_bar(false);
+}
+
+void html_page_switch() {
+    end_node();
+    html_close_page();
+}
+
+void html_node_heading(int level) {
+    const NodeTable& t = node_table;
+    const int index = t.current_node;
+    const node_entry& e = node(index);
+    const bool owns_page = kiv::fmt() == Format::hh || html_page_of(index) == index;
+    if (owns_page) {
+        if (!open_page(index)) return;
+    } else {
+        write_node_targets();
+        if (level == 1) out_line("<hr>");
+    }
+    write_toptoc(level);
+
+    const int base = std::clamp(st().html_nodesize, 1, 3);
+    const int h = owns_page ? base : base + level - 1;
+    const std::string& number = t.current_number;
+    const std::string& title = t.current_title;
+    if (sw().use_chapter_images && !e.chapter_image.empty()) {
+        out_line(str::strf("<h%d><p align=center>", h));
+        out_line(str::strf("<img src=\"%s%s\" alt=\"%s%s\"%s>", e.chapter_image.c_str(),
+                           st().img_suffix.c_str(), number.c_str(), title.c_str(),
+                           size_attr(e.chapter_image_width, e.chapter_image_height).c_str()));
+        out_line(str::strf("</p></h%d>", h));
+        return;
+    }
+    if (e.ignore_title) return;
+    std::string anchor = title;
+    sty::sty_strip_html_tags(anchor);
+    anchor = chr::html_anchor_name(anchor);
+    out_line(str::strf("<h%d><a name=\"%s\">%s%s</a></h%d>", h, anchor.c_str(), number.c_str(),
+                       title.c_str(), h));
+}
+
+// ---- HTML Help contents file -----------------------------------------------------------------
+
+namespace {
+
+void hhc_item(std::FILE* fp, const char* indent, const std::string& name,
+              const std::string& local) {
+    std::fprintf(fp, "%s<LI> <OBJECT type=\"text/sitemap\">\n", indent);
+    std::fprintf(fp, "%s\t<param name=\"Name\" value=\"%s\">\n", indent, name.c_str());
+    std::fprintf(fp, "%s\t<param name=\"Local\" value=\"%s\">\n", indent, local.c_str());
+    std::fprintf(fp, "%s\t</OBJECT>\n", indent);
+}
+
+// Closing strings when the nesting goes back from a level to level 1 and out of the list.
+// From level 2 one list is open beyond the outer one, so one "</UL>" closes it.
+constexpr std::array<const char*, 5> kHhcEnd = {
+    "", "", "\t</UL>\n", "\t\t</UL>\n\t</UL>\n", "\t\t\t</UL>\n\t\t</UL>\n\t</UL>\n"};
+
+// What is written before an item of level `to` coming from level `from`.
+const char* hhc_step(int from, int to) {
+    static constexpr const char* kSteps[5][5] = {
+        {"", "", "", "", ""},
+        {"", "", "\t<UL>\n", "<UL>\n\t<UL>\n", "\t<UL>\n\t\t<UL>\n\t\t\t<UL>\n"},
+        {"", "\t</UL>\n", "", "\t\t<UL>\n", "\t<UL>\n\t\t<UL>\n"},
+        {"", "\t\t</UL>\n\t</UL>\n", "\t\t</UL>\n", "", "\t\t\t<UL>\n"},
+        {"", "\t\t\t</UL>\n\t\t</UL>\n\t</UL>\n", "\t\t\t</UL>\n\t\t</UL>\n", "\t\t\t</UL>\n", ""},
+    };
+    if (from < 1 || from > 4 || to < 1 || to > 4) return "";
+    return kSteps[from][to];
+}
+
+}  // namespace
+
+void write_hhc(const std::string& name) {
+    if (kiv::options.test) return;
+    std::FILE* fp = kiv::open_output_file(name, false, "couldn't open destination file <%s>");
+    if (!fp) return;
+    kiv::project_outfile(name);
+    static constexpr const char* kIndent[5] = {"", "\t", "\t\t", "\t\t\t", "\t\t\t\t"};
+    std::fprintf(fp, "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">\n<HTML>\n<HEAD>\n");
+    std::fprintf(fp, "<meta name=\"GENERATOR\" content=\"KIV Release 6 Patchlevel 13 for DOS\">\n");
+    std::fprintf(fp, "<!-- Sitemap 1.0 -->\n</HEAD><BODY>\n<UL>\n");
+
+    std::string root = plug::document_title();
+    if (root.empty() && kiv::settings.toc_used) root = words().contents;
+    if (root.empty() && kiv::settings.title_page_used) root = words().title;
+    hhc_item(fp, kIndent[1], root, html_main_file());
+    std::fprintf(fp, "</UL>\n<UL>\n");
+
+    int state = 1;
+    bool appendix = false;
+    const NodeTable& t = node_table;
+    for (int i = 1; i <= t.node_count; ++i) {
+        const node_entry& e = node(i);
+        if (e.invisible || e.number[1] == 0) continue;
+        if (e.in_appendix && !appendix) {
+            appendix = true;
+            std::fprintf(fp, "%s</UL>\n<UL>\n", kHhcEnd[static_cast<size_t>(state)]);
+            state = 1;
+        }
+        std::fputs(hhc_step(state, e.level), fp);
+        state = e.level;
+        std::string title = detail::shown_title(i);
+        hhc_item(fp, kIndent[e.level], title, html_page_file(html_page_of(i)) + html_suffix());
+    }
+    std::fputs(kHhcEnd[static_cast<size_t>(state)], fp);
+    std::fprintf(fp, "</UL>\n</BODY></HTML>\n");
+    if (std::ferror(fp)) kiv::note_write_failure(fp);
+    if (kiv::close_output_file(fp)) kiv::record_written(kiv::Written::hh_contents, name);
+}
+
+}  // namespace toc
