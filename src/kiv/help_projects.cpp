@@ -217,7 +217,8 @@ void write_htmlhelp_project() {
     ProjectWriter w(run.aux.hh_project, Written::hh_project);
     if (!w.ok()) return;
     const std::string base = base_name(run.aux.hh_project);
-    const std::string suffix = run.output.parts.suffix;
+    // The main page as the output was named (the run's output moves on to each page).
+    const std::string main_page = toc::html_main_file();
     std::string title = tp::combined_title();
     chr::html_to_plain(title);
     w.line("[OPTIONS]");
@@ -225,14 +226,14 @@ void write_htmlhelp_project() {
     w.line("Compiled file=" + base + ".chm");
     w.line("Error log file=" + base + ".log");
     w.line("Contents file=" + base + ".hhc");
-    w.line("Default topic=" + base + suffix);
+    w.line("Default topic=" + main_page);
     w.line("Display compile progress=Yes");
     w.line("Flat=Yes");
     w.line("Auto Index=Yes");
     w.line("Language=" + std::string(htmlhelp_language(lang_state.code)));
     w.line("");
     w.line("[FILES]");
-    w.line(base + suffix);
+    w.line(main_page);
 }
 
 void write_closing_files() {

@@ -16,11 +16,14 @@ case $format in
 html)
     need tidy
     "$kiv" --html -o doc.html doc.ki >kiv.out 2>&1 || { cat kiv.out; echo "FAIL: kiv"; exit 1; }
-    tidy -e -q doc.html >tool.out 2>&1
-    status=$?
-    cat tool.out
-    if [ "$status" -ge 2 ] || grep -q 'Error:' tool.out; then echo "FAIL: tidy"; exit 1; fi
-    grep -q '<caption align=bottom>Table 1: Fruit and their colours</caption>' doc.html ||
+    # The document's nodes are pages of their own: every page must pass.
+    for page in *.htm doc.html; do
+        tidy -e -q "$page" >tool.out 2>&1
+        status=$?
+        cat tool.out
+        if [ "$status" -ge 2 ] || grep -q 'Error:' tool.out; then echo "FAIL: tidy $page"; exit 1; fi
+    done
+    grep -q '<caption align=bottom>Table 1: Fruit and their colours</caption>' *.htm doc.html ||
         { echo "FAIL: caption missing"; exit 1; }
     ;;
 src)

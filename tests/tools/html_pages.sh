@@ -7,8 +7,8 @@
 #   tidy     every page passes "tidy -e -q" without errors (exit status below 2);
 #   browser  headless Chromium renders the main page and a node page with the titles and the
 #            table of contents, accented letters intact;
-#   chm      chmcmd compiles the HTML Help pages with their contents file (.hhc); the project
-#            file is a minimal one made here while kiv does not write its own.
+#   chm      chmcmd compiles the HTML Help project (.hhp) kiv writes, with its pages and
+#            contents file (.hhc).
 # Exits 77 (skipped) when the program of the check is not installed.
 #   html_pages.sh KIV CHECKER MODE SCRATCH
 set -u
@@ -87,8 +87,11 @@ chm)
           printf 'Default topic=out.htm\nTitle=Pages\n\n[FILES]\n'; ls *.htm; } > out.hhp
     fi
     chmcmd out.hhp >chmcmd.out 2>&1 || { cat chmcmd.out; echo "FAIL: chmcmd"; exit 1; }
-    # The built-in images come from the image module; anything else it reports is a fault.
-    if grep -v "kiv_[a-z]*\.gif while scanning .*couldn't find it on disk" chmcmd.out |
+    # The project names only the main page and the compiler follows its links; a page it
+    # reaches both through the contents file and through a link it scans twice and reports
+    # its anchors as duplicates, though each page holds each anchor once (the link checker
+    # checks that). Anything else it reports is a fault.
+    if grep -v "Duplicate anchor definitions with NAME .* found while scanning" chmcmd.out |
         grep -i -E "error|warning"; then
         echo "FAIL: chmcmd messages"; exit 1
     fi

@@ -51,14 +51,12 @@ KI
     run_kiv --htmlhelp -o book.html
     [ -f book.hhp ] || fail "no book.hhp"
     chmcmd --html-scan book.hhp >chm.out 2>&1 || { cat chm.out; fail "chmcmd"; }
-    # While kiv writes no contents file, the compiler's complaint about it is the one accepted.
-    if [ -f book.hhc ]; then allowed='^$'; else allowed="Can't find TOC file"; fi
-    if grep -i -E 'error|not found|missing' chm.out | grep -v -E "$allowed"; then
+    if grep -i -E 'error|not found|missing|does not exist' chm.out; then
         fail "chmcmd reported errors"
     fi
     [ -f book.chm ] || fail "no book.chm"
     chmls list book.chm >chm.list 2>&1 || chmls book.chm >chm.list 2>&1
-    for page in *.html *.gif; do
+    for page in *.html *.htm *.gif; do
         grep -q -F "/$page" chm.list || { cat chm.list; fail "$page is not in book.chm"; }
     done
     ;;

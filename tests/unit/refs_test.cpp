@@ -137,6 +137,17 @@ TEST_F(RefsTest, PopupsPchProtectionAndStgIgnoredLinks) {
     EXPECT_EQ(toc::make_link(1, true), "@{\"Quiet \\\"one\\\"\" link \"Quiet \\\"one\\\"\"}");
 }
 
+// A label on the main page is named with the main file as the output was given it, suffix
+// included ("doc.html" without --force-long).
+TEST_F(RefsTest, HtmlLinksToTheMainPageKeepItsSuffix) {
+    kiv::options.format = Format::html;
+    kiv::options.output_name = "doc.html";
+    label("Start here");  // before the first node: on the main page
+    node("Intro");
+    inside(1);
+    EXPECT_EQ(toc::make_link(1, false), "<a href=\"doc.html#Start_20here\">Start here</a>");
+}
+
 TEST_F(RefsTest, HtmlLinks) {
     kiv::options.format = Format::html;
     node("Intro");
@@ -152,11 +163,6 @@ TEST_F(RefsTest, HtmlLinks) {
     EXPECT_EQ(toc::make_link(2, false),
               "<a href=\"" + page + ".html#Start_20here\">Start here</a>");
     kiv::options.force_long = false;
-    // The main page keeps the suffix of the output name it was given.
-    kiv::options.output_name = "doc.html";
-    EXPECT_EQ(toc::make_link(2, false),
-              "<a href=\"" + toc::html_page_file(0) + ".html#Start_20here\">Start here</a>");
-    kiv::options.output_name.clear();
     // The image form, with the size only when both are known.
     EXPECT_EQ(toc::make_link(1, true, "home.gif", 20, 10),
               "<a href=\"" + page + ".htm\"><img src=\"home.gif\" alt=\"Intro\" border=0 "
