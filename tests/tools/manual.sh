@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # kiv's own manual as a real-world test: converted to nroff, HTML and PDFLaTeX with no error in
 # any log; the man page renders with no groff warning; pdflatex runs it with no error and no
-# undefined reference; every local link of the HTML pages resolves.
-# Usage: manual.sh KIV doc/kiv.ki SCRATCH
+# undefined reference; every local link of the HTML pages resolves, their tags balance and
+# every page passes tidy with no error.
+# Usage: manual.sh KIV doc/kiv.ki HTML_CHECKER SCRATCH
 set -uo pipefail
-kiv=$1 src=$2 scratch=$3
-here=$(cd "$(dirname "$0")" && pwd)
+kiv=$1 src=$2 checker=$3 scratch=$4
 rm -rf "$scratch" && mkdir -p "$scratch/man" "$scratch/html" "$scratch/pdf" || exit 1
 fail=0
 
@@ -37,7 +37,11 @@ if command -v pdflatex >/dev/null; then
     if grep -E 'undefined|multiply defined' "$scratch/pdf/kiv.log"; then fail=1; fi
 fi
 
-if [ -x "$here/html_links.sh" ]; then
-    bash "$here/html_links.sh" "$scratch/html" || fail=1
+(cd "$scratch/html" && "$checker" .) || { echo "HTML links or tags broken"; fail=1; }
+if command -v tidy >/dev/null; then
+    for page in "$scratch"/html/*.htm*; do
+        tidy -e -q "$page" >"$scratch/tidy.out" 2>&1
+        if [ $? -ge 2 ]; then echo "tidy: $page"; cat "$scratch/tidy.out"; fail=1; fi
+    done
 fi
 exit $fail
