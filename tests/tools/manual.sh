@@ -9,8 +9,11 @@ kiv=$1 src=$2 checker=$3 scratch=$4
 rm -rf "$scratch" && mkdir -p "$scratch/man" "$scratch/html" "$scratch/pdf" || exit 1
 fail=0
 
+# The pages and the PDF name their pictures beside them, and kiv reads their sizes from there.
+for d in html pdf; do cp -r "$(dirname "$src")/images" "$scratch/$d/"; done
+
 convert() {  # format, output
-    "$kiv" --quiet "$1" -o "$2" "$src"
+    (cd "$(dirname "$2")" && "$kiv" --quiet "$1" -o "$(basename "$2")" "$src")
     local log
     log=$(ls "$(dirname "$2")"/*.kl? 2>/dev/null | head -1)
     if [ -z "$log" ]; then echo "no log for $1"; fail=1; return; fi
