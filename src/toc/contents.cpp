@@ -571,7 +571,7 @@ void cmd_tableofcontents() {
                 out_line("@center " + d.author + " @*");
             }
             for (const std::string& a : d.addresses) out_line("@center " + a + " @*");
-            out_line("@center ");
+            // No "@center" without a text after the title lines: makeinfo warns of it.
             out_line("@sp 1");
         }
         out_line(contents);
