@@ -50,6 +50,18 @@ void table_set_caption(bool numbered);
 // otherwise !table_alignment.
 Align table_effective_alignment();
 
+// Expands the definitions of a text whose other parts are recoded later: each definition's
+// contents go in as one protected text, so they reach the output as declared.
+void expand_definitions_protected(std::string& text);
+
+// Widths in the text tables: what a cell or a line shows once written, in every format of
+// the text writer (markers count as their visible texts, style markers as nothing).
+int cell_width(std::string_view text);
+// The text centred in the width (blanks in front only), or right-aligned in it (cut to the
+// width when it is wider).
+std::string centre_in(std::string_view text, int width);
+std::string right_in(std::string_view text, int width);
+
 // The seven writers, chosen by table_end.
 void write_tex_table();
 void write_rtf_table();

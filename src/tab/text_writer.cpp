@@ -65,22 +65,21 @@ std::string frame_line(const FrameRow& fr) {
 
 std::string place(const std::string& line, Align align, int width) {
     switch (align) {
-    case kCentre: return kiv::center_in_width(line, width);
-    case kRight: return kiv::fit_right(line, width);
+    case kCentre: return centre_in(line, width);
+    case kRight: return right_in(line, width);
     default: return line;
     }
 }
 
 // A cell text in its column's width.
 std::string padded(const std::string& text, int align, int width) {
-    std::string s = align == kCentre ? kiv::center_in_width(text, width)
+    std::string s = align == kCentre ? centre_in(text, width)
                     : align == kRight
-                        ? std::string(static_cast<size_t>(std::max(
-                                          0, width - kiv::visible_length(text))),
+                        ? std::string(static_cast<size_t>(std::max(0, width - cell_width(text))),
                                       ' ') +
                               text
                         : text;
-    int len = kiv::visible_length(s);
+    int len = cell_width(s);
     if (len < width) s.append(static_cast<size_t>(width - len), ' ');
     return s;
 }
@@ -108,6 +107,15 @@ void emit(std::string line, Format f, bool row) {
 void convert_row(std::string& s, Format f) {
     // A row is text even when it begins like a command: no command test.
     chr::recode(s, 1);
+    // The rows of the other formats got their placeholders, quote forms and definitions
+    // while they were collected.
+    if (f == Format::rtf || f == Format::ldoc) {
+        chr::typographic_forms(s);
+        par::par_placeholders(s, true);
+        par::expand_definitions(s);
+    } else if (f == Format::info) {
+        chr::typographic_forms(s);
+    }
     chr::bang_unescape(s);
     if (f == Format::rtf)
         sty::sty_convert_rtf(s);

@@ -24,17 +24,24 @@ enum class Writer { tex, rtf, win, html, ipf, lyx };
 // A cell in the output format: recoding, styles, references and the protected texts.
 std::string convert_cell(std::string s, Writer w) {
     // A cell is text even when it begins like a command ("!end_verbatim"): no command test.
+    // Recoding leaves the placeholders for their handlers, which recode their parameters.
     chr::recode(s, 1);
     switch (w) {
     case Writer::tex:
         sty::sty_placeholders_to_markers(s);
         sty::sty_check_balance(s);
+        par::expand_definitions(s);
+        par::par_placeholders(s, true);
+        chr::typographic_forms(s);
         chr::bang_unescape(s);
         sty::sty_convert(s);
         par::par_expand(s);
         chr::tilde_marker_forms(s);
         break;
     case Writer::rtf:
+        chr::typographic_forms(s);
+        par::par_placeholders(s, true);
+        par::expand_definitions(s);
         chr::bang_unescape(s);
         chr::tilde_marker_forms(s);
         sty::sty_convert_rtf(s);
@@ -42,6 +49,9 @@ std::string convert_cell(std::string s, Writer w) {
         env::plug::rtf_control_spacing(s);
         break;
     case Writer::win:
+        chr::typographic_forms(s);
+        par::par_placeholders(s, true);
+        par::expand_definitions(s);
         chr::bang_unescape(s);
         chr::tilde_marker_forms(s);
         sty::sty_convert_win(s);
@@ -49,13 +59,19 @@ std::string convert_cell(std::string s, Writer w) {
         par::par_expand(s);
         break;
     case Writer::html: case Writer::ipf:
+        par::expand_definitions(s);
+        par::par_placeholders(s, true);
         chr::bang_unescape(s);
+        chr::typographic_forms(s);
         sty::sty_convert(s);
         toc::auto_references(s, false);
         par::par_expand(s);
         chr::tilde_marker_forms(s);
         break;
     case Writer::lyx:
+        chr::typographic_forms(s);
+        par::par_placeholders(s, true);
+        par::expand_definitions(s);
         chr::bang_unescape(s);
         chr::tilde_marker_forms(s);
         sty::sty_convert(s);

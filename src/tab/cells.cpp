@@ -1,0 +1,141 @@
+// Definitions in table rows that are recoded as a whole when they are written: their contents
+// go in as protected texts, since definitions reach the output exactly as declared.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "kiv/format.h"
+#include "kiv/output.h"
+#include "kiv/state.h"
+#include "msg/msg.h"
+#include "par/par.h"
+#include "tab/tab.h"
+
+namespace tab {
+
+namespace {
+
+// The bounds of one definition's contents for the length of one expansion. Four-byte marker
+// shapes, so that nothing in between takes them apart.
+constexpr std::string_view kOpen = "\x1B\x0F\x01\x1B";
+constexpr std::string_view kClose = "\x1B\x0F\x02\x1B";
+
+// Every outermost span between the bounds becomes a protected text that counts its whole
+// length; inner bounds (a definition brought in by an earlier one) are dropped.
+void protect_spans(std::string& text) {
+    std::string out;
+    std::string inner;
+    out.reserve(text.size());
+    int depth = 0;
+    for (size_t i = 0; i < text.size();) {
+        std::string_view rest = std::string_view(text).substr(i);
+        if (rest.starts_with(kOpen)) {
+            ++depth;
+            i += kOpen.size();
+            continue;
+        }
+        if (rest.starts_with(kClose)) {
+            i += kClose.size();
+            if (depth == 0) continue;
+            if (--depth == 0) {
+                std::string marker = par::par_store(inner, inner);
+                if (marker.empty()) {
+                    msg::msg_error("couldn't replace (%s ...)", "!define");
+                    out += inner;
+                } else {
+                    out += marker;
+                }
+                inner.clear();
+            }
+            continue;
+        }
+        (depth > 0 ? inner : out) += text[i];
+        ++i;
+    }
+    out += inner;  // bounds left open cannot happen; keep the text all the same
+    text.swap(out);
+}
+
+}  // namespace
+
+void expand_definitions_protected(std::string& text) {
+    std::vector<par::MacroEntry>& defs = par::macro_state.definitions;
+    if (defs.empty() || text.find("(!") == std::string::npos) return;
+    std::vector<std::string> saved(defs.size());
+    for (size_t i = 0; i < defs.size(); ++i) {
+        saved[i].swap(defs[i].contents);
+        defs[i].contents.reserve(saved[i].size() + kOpen.size() + kClose.size());
+        defs[i].contents.append(kOpen).append(saved[i]).append(kClose);
+    }
+    par::expand_definitions(text);
+    for (size_t i = 0; i < defs.size(); ++i) defs[i].contents.swap(saved[i]);
+    if (text.find(kOpen) != std::string::npos) protect_spans(text);
+}
+
+namespace {
+
+// The bytes and the shown width of the unit at `i`, as the plain formats measure their text:
+// markers show nothing but their finished placeholder text, "!/" shows one character.
+struct Unit {
+    size_t bytes;
+    int width;
+};
+
+Unit unit_at(std::string_view t, size_t i) {
+    if (t[i] == kiv::kEsc && i + 3 < t.size() && t[i + 3] == kiv::kEsc) {
+        if (t[i + 1] == kiv::kStyleMarker) {
+            const char code = t[i + 2];
+            return {4, code == 5 ? 2 : code == 6 ? 1 : 0};  // " (" and ")" of footnotes
+        }
+        if (t[i + 1] == kiv::kTextMarker) return {4, par::par_marker_width(t[i + 2])};
+        return {4, 0};
+    }
+    if (t[i] == kiv::kSoftHyphen) return {1, 0};
+    if (t[i] == '!' && i + 1 < t.size() && t[i + 1] == '/') return {2, 1};
+    return {1, 1};
+}
+
+// The text writer's formats that are not plain (info, rtf, Linuxdoc SGML) measure their
+// lines in bytes elsewhere; their tables are drawn in characters all the same.
+bool measured_here() { return !kiv::is_plain(kiv::fmt()); }
+
+}  // namespace
+
+int cell_width(std::string_view text) {
+    if (!measured_here()) return kiv::visible_length(text);
+    int width = 0;
+    for (size_t i = 0; i < text.size();) {
+        Unit u = unit_at(text, i);
+        width += u.width;
+        i += u.bytes;
+    }
+    return width;
+}
+
+std::string centre_in(std::string_view text, int width) {
+    if (!measured_here()) return kiv::center_in_width(text, width);
+    const int len = cell_width(text);
+    std::string out;
+    if (len < width) out.append(static_cast<size_t>((width - len) / 2), ' ');
+    out.append(text);
+    return out;
+}
+
+std::string right_in(std::string_view text, int width) {
+    if (!measured_here()) return kiv::fit_right(text, width);
+    const int len = cell_width(text);
+    if (len <= width) return std::string(static_cast<size_t>(width - len), ' ') + std::string(text);
+    // Cut at the width without splitting a marker or an escape.
+    int used = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        Unit u = unit_at(text, i);
+        if (used + u.width > width) break;
+        used += u.width;
+        i += u.bytes;
+    }
+    return std::string(text.substr(0, i));
+}
+
+}  // namespace tab
