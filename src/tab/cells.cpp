@@ -7,6 +7,7 @@
 
 #include "kiv/format.h"
 #include "kiv/output.h"
+#include "kiv/settings.h"
 #include "kiv/state.h"
 #include "msg/msg.h"
 #include "par/par.h"
@@ -98,7 +99,13 @@ Unit unit_at(std::string_view t, size_t i) {
 
 // The text writer's formats that are not plain (info, rtf, Linuxdoc SGML) measure their
 // lines in bytes elsewhere; their tables are drawn in characters all the same.
-bool measured_here() { return !kiv::is_plain(kiv::fmt()); }
+// The other writers take the visible lengths of the line primitives (bytes outside the plain
+// formats).
+bool measured_here() {
+    const kiv::Format f = kiv::fmt();
+    return f == kiv::Format::info || f == kiv::Format::ldoc ||
+           (f == kiv::Format::rtf && kiv::settings.rtf_no_tables);
+}
 
 }  // namespace
 
