@@ -145,4 +145,100 @@ std::string right_in(std::string_view text, int width) {
     return std::string(text.substr(0, i));
 }
 
+namespace {
+
+// A kept text in a cell: ESC, 0x10, its number in decimal, ESC.
+constexpr char kKeptCode = '\x10';
+
+// The finished (or visible) text of a protected entry with the markers of older entries it
+// holds put in as well.
+std::string flattened(char index, bool visible, int depth = 0) {
+    std::vector<par::ProtectedEntry>& entries = par::protect_state.text.entries;
+    const int i = static_cast<unsigned char>(index) - 0x21;
+    if (i < 0 || static_cast<size_t>(i) >= entries.size()) return {};
+    par::ProtectedEntry& e = entries[static_cast<size_t>(i)];
+    if (!e.used) {
+        e.used = true;  // moved out: the entry is free once all of them are
+        ++par::protect_state.text.used_count;
+    }
+    const std::string& text = visible ? e.visible : e.finished;
+    if (depth >= 8 || text.find(par::kEsc) == std::string::npos) return text;
+    std::string out;
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == par::kEsc && k + 3 < text.size() && text[k + 1] == par::kTextCode &&
+            text[k + 3] == par::kEsc) {
+            out += flattened(text[k + 2], visible, depth + 1);
+            k += 3;
+            continue;
+        }
+        out += text[k];
+    }
+    return out;
+}
+
+}  // namespace
+
+void keep_protected(std::string& cell) {
+    if (cell.find(par::kEsc) == std::string::npos) return;
+    std::vector<par::ProtectedEntry>& entries = par::protect_state.text.entries;
+    std::string out;
+    out.reserve(cell.size());
+    for (size_t k = 0; k < cell.size(); ++k) {
+        if (cell[k] == par::kEsc && k + 3 < cell.size() && cell[k + 1] == par::kTextCode &&
+            cell[k + 3] == par::kEsc) {
+            const int i = static_cast<unsigned char>(cell[k + 2]) - 0x21;
+            if (i >= 0 && static_cast<size_t>(i) < entries.size() &&
+                !entries[static_cast<size_t>(i)].used) {
+                std::string visible = flattened(cell[k + 2], true);
+                std::string finished = flattened(cell[k + 2], false);
+                table_state.kept.emplace_back(std::move(finished), std::move(visible));
+                out += par::kEsc;
+                out += kKeptCode;
+                out += std::to_string(table_state.kept.size() - 1);
+                out += par::kEsc;
+                k += 3;
+                continue;
+            }
+        }
+        out += cell[k];
+    }
+    cell.swap(out);
+}
+
+void release_protected() {
+    // Entries 93 and 94 are never handed out.
+    const std::vector<par::ProtectedEntry>& entries = par::protect_state.text.entries;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (i != 93 && i != 94 && !entries[i].used) return;
+    par::par_reset();
+}
+
+std::string restore_cell(std::string_view cell) {
+    std::string out;
+    if (cell.find(kKeptCode) == std::string_view::npos) return std::string(cell);
+    out.reserve(cell.size() + 8);
+    for (size_t k = 0; k < cell.size(); ++k) {
+        if (cell[k] == par::kEsc && k + 1 < cell.size() && cell[k + 1] == kKeptCode) {
+            const size_t end = cell.find(par::kEsc, k + 2);
+            if (end != std::string_view::npos) {
+                const size_t n = std::stoul(std::string(cell.substr(k + 2, end - k - 2)));
+                if (n < table_state.kept.size()) {
+                    const auto& [finished, visible] = table_state.kept[n];
+                    std::string marker = par::par_store(finished, visible);
+                    if (marker.empty()) {
+                        msg::msg_error("couldn't replace (%s ...)", visible.c_str());
+                        out += visible;
+                    } else {
+                        out += marker;
+                    }
+                }
+                k = end;
+                continue;
+            }
+        }
+        out += cell[k];
+    }
+    return out;
+}
+
 }  // namespace tab

@@ -127,19 +127,26 @@ void table_row(std::string line) {
         cells.back() += line[i];
         if (cells.back().size() > kMaxCellLength) {
             msg::msg_error("table cell contains too many characters");
+            // The protected texts of the dropped row must not stay in the table.
+            keep_protected(line);
+            t.kept.clear();
+            release_protected();
             return;
         }
     }
     for (std::string& c : cells) str::trim(c);
     if (cells.size() > static_cast<size_t>(kMaxColumns)) {
         msg::msg_error("too many columns used");
+        for (size_t i = kMaxColumns; i < cells.size(); ++i) keep_protected(cells[i]);
         cells.resize(kMaxColumns);
     }
     t.last_column = std::max(t.last_column, static_cast<int>(cells.size()) - 1);
     for (size_t i = 0; i < cells.size(); ++i) {
         unsigned w = static_cast<unsigned>(cell_width(cells[i]));
         if (w > t.widths[i]) t.widths[i] = w;
+        keep_protected(cells[i]);
     }
+    release_protected();
     t.rows.push_back(std::move(cells));
     ++t.last_row;
 }

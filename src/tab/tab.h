@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tab {
@@ -27,6 +28,9 @@ struct TableState {
     int last_row = -1;
     int last_column = -1;
     unsigned widths[kMaxColumns] = {};       // largest visible length per column
+    // The finished and visible texts of the protected texts in the cells, kept here while the
+    // table is collected so that a long table does not fill the protected-text table.
+    std::vector<std::pair<std::string, std::string>> kept;
     std::string caption;                     // empty: none
     bool numbered = false;                   // !table_caption rather than !table_caption*
 };
@@ -61,6 +65,13 @@ int cell_width(std::string_view text);
 // width when it is wider).
 std::string centre_in(std::string_view text, int width);
 std::string right_in(std::string_view text, int width);
+
+// The protected texts of a collected cell move into the table (table_state.kept) and free
+// their entries; restore_cell stores them again when the cell is written.
+void keep_protected(std::string& cell);
+std::string restore_cell(std::string_view cell);
+// Frees the protected-text entries once all of them have been moved.
+void release_protected();
 
 // The seven writers, chosen by table_end.
 void write_tex_table();

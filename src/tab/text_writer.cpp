@@ -211,10 +211,9 @@ void write_text_table() {
         for (int i = 0; i < n; ++i) {
             if (!commands) line.append(t.vlines[i], i == 0 ? fs.row.left : fs.row.inner);
             line += ' ';
-            const std::string empty;
-            const std::string& text = i < static_cast<int>(cells.size())
-                                          ? cells[static_cast<size_t>(i)]
-                                          : empty;
+            const std::string text =
+                i < static_cast<int>(cells.size()) ? restore_cell(cells[static_cast<size_t>(i)])
+                                                   : std::string();
             line += padded(text, t.align[i], static_cast<int>(t.widths[i]));
             line += ' ';
         }
@@ -224,6 +223,8 @@ void write_text_table() {
         line = place(line, align, width);
         convert_row(line, f);
         emit(line, f, true);
+        // What a cut line left unused is not wanted by any later row.
+        par::par_reset();
         for (int j = 1; j <= t.row_lines[r]; ++j) {
             const bool last = r == t.last_row && j == t.row_lines[r];
             if (commands)

@@ -88,7 +88,9 @@ int columns() { return table_state.last_column + 1; }
 std::string cell(int row, int column, Writer w) {
     const std::vector<std::string>& r = table_state.rows[static_cast<size_t>(row)];
     if (column >= static_cast<int>(r.size())) return "";
-    return convert_cell(r[static_cast<size_t>(column)], w);
+    std::string s = convert_cell(restore_cell(r[static_cast<size_t>(column)]), w);
+    par::par_reset();  // the cell is finished: its protected texts are in
+    return s;
 }
 
 bool has_cell(int row, int column) {
