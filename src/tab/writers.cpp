@@ -317,7 +317,10 @@ void write_lyx_table() {
         out_line("");
         out_line("\\layout Standard");
         out_line("\\align center");
-        out_line(caption_line(styled_caption()));
+        std::string caption = styled_caption();
+        // The LyX style codes hold protected spaces, written as blanks like those of the cells.
+        str::string_replace_char(caption, kiv::kProtectedSpace, ' ');
+        out_line(caption_line(caption));
         out_line("\\layout Standard");
         out_line("");
     }
