@@ -1,16 +1,20 @@
-// Definitions in table rows that are recoded as a whole when they are written: their contents
-// go in as protected texts, since definitions reach the output exactly as declared.
+// Macros and definitions in table rows, which are recoded only when they are written: the
+// contents of both are in their output form already, so the recoding must pass them by.
+// Definitions go in as protected texts; the contents of a macro stay open to the later steps
+// (its styles and placeholders) between two bounds that the recoding skips.
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "chr/chr.h"
 #include "kiv/format.h"
 #include "kiv/output.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "msg/msg.h"
 #include "par/par.h"
+#include "str/str.h"
 #include "tab/tab.h"
 
 namespace tab {
@@ -58,23 +62,73 @@ void protect_spans(std::string& text) {
     text.swap(out);
 }
 
+// The bounds of a macro's contents, from the row's collection until it is recoded.
+constexpr std::string_view kMacroOpen = "\x1B\x0F\x03\x1B";
+constexpr std::string_view kMacroClose = "\x1B\x0F\x04\x1B";
+
+// Expands the entries of one table with each entry's contents between the two bounds.
+void expand_bounded(std::string& text, std::vector<par::MacroEntry>& table,
+                    void (*expand)(std::string&), std::string_view open,
+                    std::string_view close) {
+    std::vector<std::string> saved(table.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+        saved[i].swap(table[i].contents);
+        table[i].contents.reserve(saved[i].size() + open.size() + close.size());
+        table[i].contents.append(open).append(saved[i]).append(close);
+    }
+    expand(text);
+    for (size_t i = 0; i < table.size(); ++i) table[i].contents.swap(saved[i]);
+}
+
 }  // namespace
 
 void expand_definitions_protected(std::string& text) {
     std::vector<par::MacroEntry>& defs = par::macro_state.definitions;
     if (defs.empty() || text.find("(!") == std::string::npos) return;
-    std::vector<std::string> saved(defs.size());
-    for (size_t i = 0; i < defs.size(); ++i) {
-        saved[i].swap(defs[i].contents);
-        defs[i].contents.reserve(saved[i].size() + kOpen.size() + kClose.size());
-        defs[i].contents.append(kOpen).append(saved[i]).append(kClose);
-    }
-    par::expand_definitions(text);
-    for (size_t i = 0; i < defs.size(); ++i) defs[i].contents.swap(saved[i]);
+    expand_bounded(text, defs, par::expand_definitions, kOpen, kClose);
     if (text.find(kOpen) != std::string::npos) protect_spans(text);
 }
 
+void expand_macros_bounded(std::string& text) {
+    std::vector<par::MacroEntry>& macros = par::macro_state.macros;
+    if (macros.empty() || text.find("(!") == std::string::npos) return;
+    expand_bounded(text, macros, par::expand_macros, kMacroOpen, kMacroClose);
+}
+
+void recode_row(std::string& text) {
+    if (text.find(kMacroOpen) == std::string::npos) {
+        chr::recode(text, 1);
+        return;
+    }
+    // Everything outside the outermost bounds is recoded piece by piece.
+    std::string out;
+    std::string piece;
+    out.reserve(text.size() + text.size() / 4);
+    int depth = 0;
+    for (size_t i = 0; i < text.size();) {
+        std::string_view rest = std::string_view(text).substr(i);
+        const bool opens = rest.starts_with(kMacroOpen);
+        if (opens || rest.starts_with(kMacroClose)) {
+            if (opens && depth++ == 0) {
+                chr::recode(piece, 1);
+                out += piece;
+                piece.clear();
+            } else if (!opens && depth > 0) {
+                --depth;
+            }
+            i += kMacroOpen.size();
+            continue;
+        }
+        (depth > 0 ? out : piece) += text[i];
+        ++i;
+    }
+    chr::recode(piece, 1);
+    out += piece;
+    text.swap(out);
+}
+
 namespace {
+
 
 // The bytes and the shown width of the unit at `i`, as the plain formats measure their text:
 // markers show nothing but their finished placeholder text, "!/" shows one character.
@@ -110,7 +164,15 @@ bool measured_here() {
 }  // namespace
 
 int cell_width(std::string_view text) {
-    if (!measured_here()) return kiv::visible_length(text);
+    if (!measured_here()) {
+        if (text.find(kMacroOpen.substr(0, 2)) == std::string_view::npos)
+            return kiv::visible_length(text);
+        // The bounds of macros are no part of the text.
+        std::string shown(text);
+        str::delete_all(shown, kMacroOpen);
+        str::delete_all(shown, kMacroClose);
+        return kiv::visible_length(shown);
+    }
     int width = 0;
     for (size_t i = 0; i < text.size();) {
         Unit u = unit_at(text, i);

@@ -87,7 +87,7 @@ void prepare_row(std::string& line) {
     const bool text = prepared_as_text(f);
     // Parameters are recoded here, as the rest of the row is recoded only when it is written.
     if (text) par::par_placeholders(line, true);
-    par::expand_macros(line);
+    expand_macros_bounded(line);
     if (!kiv::is_tex(f)) {
         sty::sty_placeholders_to_markers(line);
         sty::sty_check_balance(line);

@@ -57,6 +57,10 @@ Align table_effective_alignment();
 // Expands the definitions of a text whose other parts are recoded later: each definition's
 // contents go in as one protected text, so they reach the output as declared.
 void expand_definitions_protected(std::string& text);
+// Expands the macros of a row; their contents, already converted, stay between bounds that
+// recode_row passes by (and removes) when the cell or line is written.
+void expand_macros_bounded(std::string& text);
+void recode_row(std::string& text);
 
 // Widths in the text tables: what a cell or a line shows once written, in every format of
 // the text writer (markers count as their visible texts, style markers as nothing).

@@ -106,7 +106,7 @@ void emit(std::string line, Format f, bool row) {
 
 void convert_row(std::string& s, Format f) {
     // A row is text even when it begins like a command: no command test.
-    chr::recode(s, 1);
+    recode_row(s);
     // The rows of the other formats got their placeholders, quote forms and definitions
     // while they were collected.
     if (f == Format::rtf || f == Format::ldoc) {

@@ -25,7 +25,7 @@ enum class Writer { tex, rtf, win, html, ipf, lyx };
 std::string convert_cell(std::string s, Writer w) {
     // A cell is text even when it begins like a command ("!end_verbatim"): no command test.
     // Recoding leaves the placeholders for their handlers, which recode their parameters.
-    chr::recode(s, 1);
+    recode_row(s);
     switch (w) {
     case Writer::tex:
         sty::sty_placeholders_to_markers(s);
