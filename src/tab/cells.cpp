@@ -66,18 +66,21 @@ void protect_spans(std::string& text) {
 constexpr std::string_view kMacroOpen = "\x1B\x0F\x03\x1B";
 constexpr std::string_view kMacroClose = "\x1B\x0F\x04\x1B";
 
-// Expands the entries of one table with each entry's contents between the two bounds.
+// Expands the entries of one table with each entry's contents between the two bounds. The
+// bounded contents are made once per table and swapped in for the expansion.
 void expand_bounded(std::string& text, std::vector<par::MacroEntry>& table,
-                    void (*expand)(std::string&), std::string_view open,
-                    std::string_view close) {
-    std::vector<std::string> saved(table.size());
-    for (size_t i = 0; i < table.size(); ++i) {
-        saved[i].swap(table[i].contents);
-        table[i].contents.reserve(saved[i].size() + open.size() + close.size());
-        table[i].contents.append(open).append(saved[i]).append(close);
+                    std::vector<std::string>& bounded, void (*expand)(std::string&),
+                    std::string_view open, std::string_view close) {
+    if (bounded.size() != table.size()) {
+        bounded.resize(table.size());
+        for (size_t i = 0; i < table.size(); ++i) {
+            bounded[i].clear();
+            bounded[i].append(open).append(table[i].contents).append(close);
+        }
     }
+    for (size_t i = 0; i < table.size(); ++i) table[i].contents.swap(bounded[i]);
     expand(text);
-    for (size_t i = 0; i < table.size(); ++i) table[i].contents.swap(saved[i]);
+    for (size_t i = 0; i < table.size(); ++i) table[i].contents.swap(bounded[i]);
 }
 
 }  // namespace
@@ -85,14 +88,16 @@ void expand_bounded(std::string& text, std::vector<par::MacroEntry>& table,
 void expand_definitions_protected(std::string& text) {
     std::vector<par::MacroEntry>& defs = par::macro_state.definitions;
     if (defs.empty() || text.find("(!") == std::string::npos) return;
-    expand_bounded(text, defs, par::expand_definitions, kOpen, kClose);
+    expand_bounded(text, defs, table_state.bounded_definitions, par::expand_definitions, kOpen,
+                   kClose);
     if (text.find(kOpen) != std::string::npos) protect_spans(text);
 }
 
 void expand_macros_bounded(std::string& text) {
     std::vector<par::MacroEntry>& macros = par::macro_state.macros;
     if (macros.empty() || text.find("(!") == std::string::npos) return;
-    expand_bounded(text, macros, par::expand_macros, kMacroOpen, kMacroClose);
+    expand_bounded(text, macros, table_state.bounded_macros, par::expand_macros, kMacroOpen,
+                   kMacroClose);
 }
 
 void recode_row(std::string& text) {

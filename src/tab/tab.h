@@ -31,6 +31,8 @@ struct TableState {
     // The finished and visible texts of the protected texts in the cells, kept here while the
     // table is collected so that a long table does not fill the protected-text table.
     std::vector<std::pair<std::string, std::string>> kept;
+    // The contents of the macros and definitions between the bounds of the row expansion.
+    std::vector<std::string> bounded_macros, bounded_definitions;
     std::string caption;                     // empty: none
     bool numbered = false;                   // !table_caption rather than !table_caption*
 };
