@@ -66,21 +66,23 @@ void protect_spans(std::string& text) {
 constexpr std::string_view kMacroOpen = "\x1B\x0F\x03\x1B";
 constexpr std::string_view kMacroClose = "\x1B\x0F\x04\x1B";
 
-// Expands the entries of one table with each entry's contents between the two bounds. The
-// bounded contents are made once per table and swapped in for the expansion.
+// Expands the entries of one table with each entry's contents between the two bounds: a copy
+// of the table with bounded contents, made once per table, is swapped in for the expansion
+// (the lookup index goes by names and entry numbers, which the copy keeps).
 void expand_bounded(std::string& text, std::vector<par::MacroEntry>& table,
-                    std::vector<std::string>& bounded, void (*expand)(std::string&),
+                    std::vector<par::MacroEntry>& bounded, void (*expand)(std::string&),
                     std::string_view open, std::string_view close) {
     if (bounded.size() != table.size()) {
-        bounded.resize(table.size());
-        for (size_t i = 0; i < table.size(); ++i) {
-            bounded[i].clear();
-            bounded[i].append(open).append(table[i].contents).append(close);
+        bounded = table;
+        for (par::MacroEntry& e : bounded) {
+            std::string contents;
+            contents.append(open).append(e.contents).append(close);
+            e.contents.swap(contents);
         }
     }
-    for (size_t i = 0; i < table.size(); ++i) table[i].contents.swap(bounded[i]);
+    table.swap(bounded);
     expand(text);
-    for (size_t i = 0; i < table.size(); ++i) table[i].contents.swap(bounded[i]);
+    table.swap(bounded);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "par/par.h"
+
 namespace tab {
 
 constexpr int kMaxRows = 512;
@@ -32,7 +34,7 @@ struct TableState {
     // table is collected so that a long table does not fill the protected-text table.
     std::vector<std::pair<std::string, std::string>> kept;
     // The contents of the macros and definitions between the bounds of the row expansion.
-    std::vector<std::string> bounded_macros, bounded_definitions;
+    std::vector<par::MacroEntry> bounded_macros, bounded_definitions;
     std::string caption;                     // empty: none
     bool numbered = false;                   // !table_caption rather than !table_caption*
 };
