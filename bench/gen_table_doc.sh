@@ -15,8 +15,10 @@ awk -v n="$tables" 'BEGIN {
     for (t = 0; t < n; t++) {
         printf "!node T%d\n", t
         print "!begin_table [|l|c|r|] !hline"
-        for (r = 0; r < 200; r++)
-            printf "(!m%d) (!url [u%d] [http://x/%d]) !! \"\"q\"\" -- (!d%d) !! (!link [go] [Target]) %d\n", r, r, r, r, r
+        for (r = 0; r < 200; r++) {
+            printf "(!m%d) (!url [u%d] [http://x/%d]) !! \"\"q\"\" -- (!d%d) !! ", r, r, r, r
+            printf "(!link [go] [Target]) %d\n", r
+        }
         print "!end_table"
     }
     print "!end_document"
