@@ -128,8 +128,9 @@ void table_row(std::string line) {
         if (cells.back().size() > kMaxCellLength) {
             msg::msg_error("table cell contains too many characters");
             // The protected texts of the dropped row must not stay in the table.
+            const size_t kept = t.kept.size();
             keep_protected(line);
-            t.kept.clear();
+            t.kept.resize(kept);
             release_protected();
             return;
         }
