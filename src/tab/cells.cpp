@@ -136,36 +136,91 @@ void recode_row(std::string& text) {
 
 namespace {
 
+// The text writer draws its tables in characters, so its widths are what the written text
+// shows: markers show their visible texts, style markers nothing (but the " (" and ")" of
+// footnotes), "!/" one character. Macro contents and visible texts are in the output form
+// already, where an escape of the format ("@@" in info, "\e" in nroff ...) shows as one.
 
-// The bytes and the shown width of the unit at `i`, as the plain formats measure their text:
-// markers show nothing but their finished placeholder text, "!/" shows one character.
 struct Unit {
     size_t bytes;
     int width;
 };
 
-Unit unit_at(std::string_view t, size_t i) {
-    if (t[i] == kiv::kEsc && i + 3 < t.size() && t[i + 3] == kiv::kEsc) {
-        if (t[i + 1] == kiv::kStyleMarker) {
-            const char code = t[i + 2];
-            return {4, code == 5 ? 2 : code == 6 ? 1 : 0};  // " (" and ")" of footnotes
-        }
-        if (t[i + 1] == kiv::kTextMarker) return {4, par::par_marker_width(t[i + 2])};
-        return {4, 0};
+// The length of the format's escape at t[i], or 0.
+size_t escape_at(std::string_view t, size_t i) {
+    if (i + 1 >= t.size()) return 0;
+    const char c = t[i];
+    const char d = t[i + 1];
+    switch (kiv::fmt()) {
+    case kiv::Format::info: return c == '@' && (d == '@' || d == '{' || d == '}') ? 2 : 0;
+    case kiv::Format::stg: return c == '@' && d == '@' ? 2 : 0;
+    case kiv::Format::tvh: return c == '{' && d == '{' ? 2 : 0;
+    case kiv::Format::nroff: return c == '\\' && d == 'e' ? 2 : 0;
+    case kiv::Format::ps: return c == '\\' && (d == '(' || d == ')' || d == '\\') ? 2 : 0;
+    default: return 0;
     }
-    if (t[i] == kiv::kSoftHyphen) return {1, 0};
-    if (t[i] == '!' && i + 1 < t.size() && t[i + 1] == '/') return {2, 1};
-    return {1, 1};
 }
 
-// The text writer's formats that are not plain (info, rtf, Linuxdoc SGML) measure their
-// lines in bytes elsewhere; their tables are drawn in characters all the same.
-// The other writers take the visible lengths of the line primitives (bytes outside the plain
-// formats).
+int shown_width(std::string_view t, bool output_form, int depth = 0);
+
+// Steps through a text unit by unit, keeping track of the macro bounds.
+struct Walker {
+    bool output_form;
+    int depth;
+    int bounds = 0;
+
+    Unit next(std::string_view t, size_t i) {
+        if (t[i] == kiv::kEsc && i + 3 < t.size() && t[i + 3] == kiv::kEsc) {
+            const std::string_view m = t.substr(i, 4);
+            if (m == kMacroOpen) ++bounds;
+            if (m == kMacroClose && bounds > 0) --bounds;
+            if (t[i + 1] == kiv::kStyleMarker) {
+                const char code = t[i + 2];
+                return {4, code == 5 ? 2 : code == 6 ? 1 : 0};  // " (" and ")" of footnotes
+            }
+            if (t[i + 1] == kiv::kTextMarker) return {4, marker_width(t[i + 2])};
+            return {4, 0};
+        }
+        if (t[i] == kiv::kSoftHyphen) return {1, 0};
+        if (output_form || bounds > 0) {
+            if (size_t e = escape_at(t, i)) return {e, 1};
+        } else if (t[i] == '!' && i + 1 < t.size() && t[i + 1] == '/') {
+            return {2, 1};
+        }
+        return {1, 1};
+    }
+
+    int marker_width(char index) const {
+        const std::vector<par::ProtectedEntry>& entries = par::protect_state.text.entries;
+        const int k = static_cast<unsigned char>(index) - 0x21;
+        if (k < 0 || static_cast<size_t>(k) >= entries.size() || k == 93 || k == 94) return 0;
+        if (depth >= 8) return par::par_marker_width(index);
+        return shown_width(entries[static_cast<size_t>(k)].visible, true, depth + 1);
+    }
+};
+
+int shown_width(std::string_view t, bool output_form, int depth) {
+    Walker w{output_form, depth};
+    int width = 0;
+    for (size_t i = 0; i < t.size();) {
+        Unit u = w.next(t, i);
+        width += u.width;
+        i += u.bytes;
+    }
+    return width;
+}
+
+// The text writer measures here; the other writers take the visible lengths of the line
+// primitives (bytes outside the plain formats).
 bool measured_here() {
-    const kiv::Format f = kiv::fmt();
-    return f == kiv::Format::info || f == kiv::Format::ldoc ||
-           (f == kiv::Format::rtf && kiv::settings.rtf_no_tables);
+    switch (kiv::fmt()) {
+    case kiv::Format::tex: case kiv::Format::pdf: case kiv::Format::html: case kiv::Format::hh:
+    case kiv::Format::win: case kiv::Format::aqv: case kiv::Format::wh4: case kiv::Format::lyx:
+    case kiv::Format::ipf:
+        return false;
+    case kiv::Format::rtf: return kiv::settings.rtf_no_tables;
+    default: return true;
+    }
 }
 
 }  // namespace
@@ -180,13 +235,7 @@ int cell_width(std::string_view text) {
         str::delete_all(shown, kMacroClose);
         return kiv::visible_length(shown);
     }
-    int width = 0;
-    for (size_t i = 0; i < text.size();) {
-        Unit u = unit_at(text, i);
-        width += u.width;
-        i += u.bytes;
-    }
-    return width;
+    return shown_width(text, false);
 }
 
 std::string centre_in(std::string_view text, int width) {
@@ -203,10 +252,11 @@ std::string right_in(std::string_view text, int width) {
     const int len = cell_width(text);
     if (len <= width) return std::string(static_cast<size_t>(width - len), ' ') + std::string(text);
     // Cut at the width without splitting a marker or an escape.
+    Walker w{false, 0};
     int used = 0;
     size_t i = 0;
     while (i < text.size()) {
-        Unit u = unit_at(text, i);
+        Unit u = w.next(text, i);
         if (used + u.width > width) break;
         used += u.width;
         i += u.bytes;

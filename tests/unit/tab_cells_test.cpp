@@ -26,6 +26,24 @@ TEST(TabCells, InfoTextTablesMeasureMarkersByTheirVisibleText) {
     EXPECT_EQ(tab::right_in("xx" + m + "yy", 4), "xx" + m);
 }
 
+// Visible texts are in the output form: an escape of the format shows as one character.
+TEST(TabCells, EscapesInVisibleTextsCountOnce) {
+    struct Case {
+        Format format;
+        const char* visible;
+        int width;
+    };
+    const Case cases[] = {
+        {Format::info, "a@@b@{c@}", 6}, {Format::stg, "a@@b", 3},   {Format::nroff, "a\\eb", 3},
+        {Format::ps, "a\\(b\\)\\\\", 5}, {Format::asc, "a@@b", 4}, {Format::html, "a@@b", 4},
+    };
+    for (const Case& k : cases) {
+        Capture c(k.format);
+        const std::string m = par::par_store("finished", k.visible);
+        EXPECT_EQ(tab::cell_width("x" + m), 1 + k.width) << k.visible;
+    }
+}
+
 TEST(TabCells, CollectedCellsKeepTheirProtectedTextsAndFreeTheEntries) {
     Capture c(Format::asc);
     tab::table_begin("!begin_table [ll]");
