@@ -339,17 +339,21 @@ std::string restore_cell(std::string_view cell) {
     for (size_t k = 0; k < cell.size(); ++k) {
         if (cell[k] == par::kEsc && k + 1 < cell.size() && cell[k + 1] == kKeptCode) {
             const size_t end = cell.find(par::kEsc, k + 2);
-            if (end != std::string_view::npos) {
-                const size_t n = std::stoul(std::string(cell.substr(k + 2, end - k - 2)));
-                if (n < table_state.kept.size()) {
-                    const auto& [finished, visible] = table_state.kept[n];
-                    std::string marker = par::par_store(finished, visible);
-                    if (marker.empty()) {
-                        msg::msg_error("couldn't replace (%s ...)", visible.c_str());
-                        out += visible;
-                    } else {
-                        out += marker;
-                    }
+            // Only a number of a kept text is one; any other bytes stay as they are.
+            size_t n = 0;
+            bool number = end != std::string_view::npos && end > k + 2 && end - k - 2 <= 9;
+            for (size_t d = k + 2; number && d < end; ++d) {
+                if (cell[d] < '0' || cell[d] > '9') number = false;
+                else n = n * 10 + static_cast<size_t>(cell[d] - '0');
+            }
+            if (number && n < table_state.kept.size()) {
+                const auto& [finished, visible] = table_state.kept[n];
+                std::string marker = par::par_store(finished, visible);
+                if (marker.empty()) {
+                    msg::msg_error("couldn't replace (%s ...)", visible.c_str());
+                    out += visible;
+                } else {
+                    out += marker;
                 }
                 k = end;
                 continue;
