@@ -62,17 +62,42 @@ void table_begin(std::string_view line) {
 
 namespace {
 
+// The formats whose rows get the placeholders, quote forms and definitions while they are
+// collected, so that the column widths count the visible texts.
+bool prepared_as_text(Format f) {
+    switch (f) {
+    case Format::asc: case Format::man: case Format::stg: case Format::pch: case Format::tvh:
+    case Format::src: case Format::pas: case Format::drc: case Format::amg:
+    case Format::info: case Format::nroff: case Format::ps:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// info writes its dashes and special words as commands that the recoding of the row would
+// escape: there the quote and dash forms follow the recoding (see convert_row).
+bool quote_forms_before_recoding(Format f) { return prepared_as_text(f) && f != Format::info; }
+
 void prepare_row(std::string& line) {
     const Format f = kiv::fmt();
     str::string_replace_char(line, '\t', ' ');
     str::delete_all(line, "!-");
     if (kiv::switches.no_umlaute) chr::transcribe_8bit(line);
+    const bool text = prepared_as_text(f);
+    // Parameters are recoded here, as the rest of the row is recoded only when it is written.
+    if (text) par::par_placeholders(line, true);
+    expand_macros_bounded(line);
     if (!kiv::is_tex(f)) {
         sty::sty_placeholders_to_markers(line);
         sty::sty_check_balance(line);
     }
-    // The placeholders, quote forms and definitions of text join here, for the plain formats
-    // and info, nroff and ps, as their modules provide them.
+    if (text) {
+        // Placeholders the macros brought in.
+        par::par_placeholders(line, false);
+        if (quote_forms_before_recoding(f)) chr::typographic_forms(line);
+        expand_definitions_protected(line);
+    }
     chr::tilde_marks(line);
 }
 
@@ -102,19 +127,27 @@ void table_row(std::string line) {
         cells.back() += line[i];
         if (cells.back().size() > kMaxCellLength) {
             msg::msg_error("table cell contains too many characters");
+            // The protected texts of the dropped row must not stay in the table.
+            const size_t kept = t.kept.size();
+            keep_protected(line);
+            t.kept.resize(kept);
+            release_protected();
             return;
         }
     }
     for (std::string& c : cells) str::trim(c);
     if (cells.size() > static_cast<size_t>(kMaxColumns)) {
         msg::msg_error("too many columns used");
+        for (size_t i = kMaxColumns; i < cells.size(); ++i) keep_protected(cells[i]);
         cells.resize(kMaxColumns);
     }
     t.last_column = std::max(t.last_column, static_cast<int>(cells.size()) - 1);
     for (size_t i = 0; i < cells.size(); ++i) {
-        unsigned w = static_cast<unsigned>(kiv::visible_length(cells[i]));
+        unsigned w = static_cast<unsigned>(cell_width(cells[i]));
         if (w > t.widths[i]) t.widths[i] = w;
+        keep_protected(cells[i]);
     }
+    release_protected();
     t.rows.push_back(std::move(cells));
     ++t.last_row;
 }

@@ -6,7 +6,10 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "par/par.h"
 
 namespace tab {
 
@@ -27,6 +30,11 @@ struct TableState {
     int last_row = -1;
     int last_column = -1;
     unsigned widths[kMaxColumns] = {};       // largest visible length per column
+    // The finished and visible texts of the protected texts in the cells, kept here while the
+    // table is collected so that a long table does not fill the protected-text table.
+    std::vector<std::pair<std::string, std::string>> kept;
+    // The contents of the macros and definitions between the bounds of the row expansion.
+    std::vector<par::MacroEntry> bounded_macros, bounded_definitions;
     std::string caption;                     // empty: none
     bool numbered = false;                   // !table_caption rather than !table_caption*
 };
@@ -49,6 +57,29 @@ void table_set_caption(bool numbered);
 // The alignment a table takes: an innermost centre, flushright or flushleft block decides,
 // otherwise !table_alignment.
 Align table_effective_alignment();
+
+// Expands the definitions of a text whose other parts are recoded later: each definition's
+// contents go in as one protected text, so they reach the output as declared.
+void expand_definitions_protected(std::string& text);
+// Expands the macros of a row; their contents, already converted, stay between bounds that
+// recode_row passes by (and removes) when the cell or line is written.
+void expand_macros_bounded(std::string& text);
+void recode_row(std::string& text);
+
+// Widths in the text tables: what a cell or a line shows once written, in every format of
+// the text writer (markers count as their visible texts, style markers as nothing).
+int cell_width(std::string_view text);
+// The text centred in the width (blanks in front only), or right-aligned in it (cut to the
+// width when it is wider).
+std::string centre_in(std::string_view text, int width);
+std::string right_in(std::string_view text, int width);
+
+// The protected texts of a collected cell move into the table (table_state.kept) and free
+// their entries; restore_cell stores them again when the cell is written.
+void keep_protected(std::string& cell);
+std::string restore_cell(std::string_view cell);
+// Frees the protected-text entries once all of them have been moved.
+void release_protected();
 
 // The seven writers, chosen by table_end.
 void write_tex_table();

@@ -65,22 +65,21 @@ std::string frame_line(const FrameRow& fr) {
 
 std::string place(const std::string& line, Align align, int width) {
     switch (align) {
-    case kCentre: return kiv::center_in_width(line, width);
-    case kRight: return kiv::fit_right(line, width);
+    case kCentre: return centre_in(line, width);
+    case kRight: return right_in(line, width);
     default: return line;
     }
 }
 
 // A cell text in its column's width.
 std::string padded(const std::string& text, int align, int width) {
-    std::string s = align == kCentre ? kiv::center_in_width(text, width)
+    std::string s = align == kCentre ? centre_in(text, width)
                     : align == kRight
-                        ? std::string(static_cast<size_t>(std::max(
-                                          0, width - kiv::visible_length(text))),
+                        ? std::string(static_cast<size_t>(std::max(0, width - cell_width(text))),
                                       ' ') +
                               text
                         : text;
-    int len = kiv::visible_length(s);
+    int len = cell_width(s);
     if (len < width) s.append(static_cast<size_t>(width - len), ' ');
     return s;
 }
@@ -107,7 +106,16 @@ void emit(std::string line, Format f, bool row) {
 
 void convert_row(std::string& s, Format f) {
     // A row is text even when it begins like a command: no command test.
-    chr::recode(s, 1);
+    recode_row(s);
+    // The rows of the other formats got their placeholders, quote forms and definitions
+    // while they were collected.
+    if (f == Format::rtf || f == Format::ldoc) {
+        chr::typographic_forms(s);
+        par::par_placeholders(s, true);
+        par::expand_definitions(s);
+    } else if (f == Format::info) {
+        chr::typographic_forms(s);
+    }
     chr::bang_unescape(s);
     if (f == Format::rtf)
         sty::sty_convert_rtf(s);
@@ -203,10 +211,9 @@ void write_text_table() {
         for (int i = 0; i < n; ++i) {
             if (!commands) line.append(t.vlines[i], i == 0 ? fs.row.left : fs.row.inner);
             line += ' ';
-            const std::string empty;
-            const std::string& text = i < static_cast<int>(cells.size())
-                                          ? cells[static_cast<size_t>(i)]
-                                          : empty;
+            const std::string text =
+                i < static_cast<int>(cells.size()) ? restore_cell(cells[static_cast<size_t>(i)])
+                                                   : std::string();
             line += padded(text, t.align[i], static_cast<int>(t.widths[i]));
             line += ' ';
         }
@@ -216,6 +223,8 @@ void write_text_table() {
         line = place(line, align, width);
         convert_row(line, f);
         emit(line, f, true);
+        // What a cut line left unused is not wanted by any later row.
+        par::par_reset();
         for (int j = 1; j <= t.row_lines[r]; ++j) {
             const bool last = r == t.last_row && j == t.row_lines[r];
             if (commands)

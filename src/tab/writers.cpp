@@ -24,17 +24,24 @@ enum class Writer { tex, rtf, win, html, ipf, lyx };
 // A cell in the output format: recoding, styles, references and the protected texts.
 std::string convert_cell(std::string s, Writer w) {
     // A cell is text even when it begins like a command ("!end_verbatim"): no command test.
-    chr::recode(s, 1);
+    // Recoding leaves the placeholders for their handlers, which recode their parameters.
+    recode_row(s);
     switch (w) {
     case Writer::tex:
         sty::sty_placeholders_to_markers(s);
         sty::sty_check_balance(s);
+        par::expand_definitions(s);
+        par::par_placeholders(s, true);
+        chr::typographic_forms(s);
         chr::bang_unescape(s);
         sty::sty_convert(s);
         par::par_expand(s);
         chr::tilde_marker_forms(s);
         break;
     case Writer::rtf:
+        chr::typographic_forms(s);
+        par::par_placeholders(s, true);
+        par::expand_definitions(s);
         chr::bang_unescape(s);
         chr::tilde_marker_forms(s);
         sty::sty_convert_rtf(s);
@@ -42,6 +49,9 @@ std::string convert_cell(std::string s, Writer w) {
         chr::rtf_control_spacing(s);
         break;
     case Writer::win:
+        chr::typographic_forms(s);
+        par::par_placeholders(s, true);
+        par::expand_definitions(s);
         chr::bang_unescape(s);
         chr::tilde_marker_forms(s);
         sty::sty_convert_win(s);
@@ -49,13 +59,19 @@ std::string convert_cell(std::string s, Writer w) {
         par::par_expand(s);
         break;
     case Writer::html: case Writer::ipf:
+        par::expand_definitions(s);
+        par::par_placeholders(s, true);
         chr::bang_unescape(s);
+        chr::typographic_forms(s);
         sty::sty_convert(s);
         toc::auto_references(s, false);
         par::par_expand(s);
         chr::tilde_marker_forms(s);
         break;
     case Writer::lyx:
+        chr::typographic_forms(s);
+        par::par_placeholders(s, true);
+        par::expand_definitions(s);
         chr::bang_unescape(s);
         chr::tilde_marker_forms(s);
         sty::sty_convert(s);
@@ -72,7 +88,9 @@ int columns() { return table_state.last_column + 1; }
 std::string cell(int row, int column, Writer w) {
     const std::vector<std::string>& r = table_state.rows[static_cast<size_t>(row)];
     if (column >= static_cast<int>(r.size())) return "";
-    return convert_cell(r[static_cast<size_t>(column)], w);
+    std::string s = convert_cell(restore_cell(r[static_cast<size_t>(column)]), w);
+    par::par_reset();  // the cell is finished: its protected texts are in
+    return s;
 }
 
 bool has_cell(int row, int column) {
@@ -299,7 +317,10 @@ void write_lyx_table() {
         out_line("");
         out_line("\\layout Standard");
         out_line("\\align center");
-        out_line(caption_line(styled_caption()));
+        std::string caption = styled_caption();
+        // The LyX style codes hold protected spaces, written as blanks like those of the cells.
+        str::string_replace_char(caption, kiv::kProtectedSpace, ' ');
+        out_line(caption_line(caption));
         out_line("\\layout Standard");
         out_line("");
     }
