@@ -143,7 +143,16 @@ void rtf_keyword_clean(std::string& text) {
 void rtf_control_spacing(std::string& text) {
     static constexpr std::string_view kWords[] = {"\\lquote", "\\ldblquote", "\\rquote",
                                                   "\\rdblquote", "\\emdash", "\\endash"};
-    for (std::string_view w : kWords) str::replace_all(text, w, std::string(w) + " ");
+    // A word that already has its delimiting blank (the quote and dash forms write one) keeps
+    // it alone: a second blank would be text.
+    for (std::string_view w : kWords) {
+        for (size_t pos = text.find(w); pos != std::string::npos; pos = text.find(w, pos)) {
+            pos += w.size();
+            if (pos < text.size() && text[pos] == ' ') continue;
+            text.insert(pos, 1, ' ');
+            ++pos;
+        }
+    }
 }
 
 }  // namespace chr

@@ -86,8 +86,9 @@ TEST(ChrNames, QuotingInPlace) {
         {chr::stg_at_double, "a@b@@", "a@@b@@@@"},
         {chr::stg_at_single, "a@@b@@@", "a@b@@"},
         {chr::rtf_keyword_clean, "a\\'85b\\'97c\\'96d\\'84e\\'93f\\'94", "a...b-c-d\"e\"f\""},
+        // A word that has its delimiting blank keeps it alone; the others get one.
         {chr::rtf_control_spacing, "\\lquote x\\rquote\\ldblquote\\rdblquote\\emdash\\endash",
-         "\\lquote  x\\rquote \\ldblquote \\rdblquote \\emdash \\endash "},
+         "\\lquote x\\rquote \\ldblquote \\rdblquote \\emdash \\endash "},
     };
     for (const Op& o : ops) {
         std::string s(o.in);
