@@ -22,7 +22,7 @@ void text_chain_pass2(std::string& line) {
         (str::starts_with(line, "!macro") || str::starts_with(line, "!define")))
         return;
     chr::recode(line, 0);
-    par::par_placeholders(line, true);
+    par::par_placeholders_recoded_line(line);
     par::expand_macros(line);
     chr::soft_hyphen_forms(line);
     chr::typographic_forms(line);

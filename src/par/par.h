@@ -65,6 +65,7 @@ struct ParseState {
     std::vector<std::string> params;
     std::string whole;  // the placeholder as found, "(!" to ")"
     size_t start = 0;   // its position in the line
+    bool line_recoded = false;  // the handlers run on a line the text chain recoded whole
 };
 extern ParseState parse_state;
 
@@ -82,6 +83,9 @@ int par_parse_rebuild(std::string_view line, std::string_view name, int count,
 // comment, idx and index, img, raw. With `preprocess` the parameters are recoded and get
 // macros, soft hyphens and style markers first.
 void par_placeholders(std::string& line, bool preprocess);
+// The same on a line the text chain has recoded as a whole: in stg, info and tvh that
+// recoding escapes the placeholders' parameters too, so they are not recoded again.
+void par_placeholders_recoded_line(std::string& line);
 // Pass 1 form of the index placeholders: the index-used flag, and each placeholder becomes
 // its shown text.
 void par_index_pass1(std::string& line);

@@ -88,13 +88,16 @@ int par_count_params(std::string_view name, std::string_view line, size_t from) 
 // Parameters beyond `count` stay in the last separator.
 int par_parse(std::string_view line, std::string_view name, int count, size_t from) {
     ParseState& ps = parse_state;
+    const bool line_recoded = ps.line_recoded;  // belongs to the line, not to one placeholder
     ps = ParseState{};
+    ps.line_recoded = line_recoded;
     size_t pos = find_name(line, name, from);
     if (pos == std::string_view::npos || count < 1) return 0;
     size_t end = 0;
     const int n = scan(line, pos, name.size(), &ps, end);
     if (n < count) {
         ps = ParseState{};
+        ps.line_recoded = line_recoded;
         return 0;
     }
     if (n > count) {

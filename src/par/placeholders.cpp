@@ -54,9 +54,15 @@ void trim(std::string& s) {
     s = s.substr(b, e - b + 1);
 }
 
-// The conversions the first round gives a parameter.
+// The conversions the first round gives a parameter. The formats whose line recoding only
+// escapes a few bytes (stg, info, tvh) escape them in the whole line, placeholders included:
+// on such a line a second recoding would double "@" or "{". stg parameters are never
+// recoded (its rows in tables are recoded whole when they are written).
 void recode_param(std::string& p) {
-    if (kiv::fmt() != Format::stg) chr::recode(p, 1);
+    const Format f = kiv::fmt();
+    if (f == Format::stg) return;
+    if (parse_state.line_recoded && (f == Format::info || f == Format::tvh)) return;
+    chr::recode(p, 1);
 }
 void preprocess_param(std::string& p) {
     expand_macros(p);
@@ -588,6 +594,12 @@ void run_index(std::string& line, std::string_view name, bool preprocess) {
 }
 
 }  // namespace
+
+void par_placeholders_recoded_line(std::string& line) {
+    parse_state.line_recoded = true;
+    par_placeholders(line, true);
+    parse_state.line_recoded = false;
+}
 
 void par_placeholders(std::string& line, bool preprocess) {
     if (line.find("(!") == std::string::npos) return;
