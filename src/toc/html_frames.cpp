@@ -1,17 +1,13 @@
 // The two HTML layouts: the frameset with its contents frame (frames layout) and the left
 // column of chapter icons (modern layout).
-#include <cstdio>
-
 #include "env/plug.h"
 #include "file/file.h"
 #include "kiv/format.h"
 #include "kiv/lang.h"
 #include "kiv/output.h"
-#include "kiv/project_file.h"
 #include "kiv/run.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
-#include "msg/msg.h"
 #include "str/str.h"
 #include "toc/plug_points.h"
 #include "toc/toc.h"
@@ -37,19 +33,8 @@ bool switch_to(const std::string& base) {
     const file::PathParts m = file::fsplit(kiv::options.output_name);
     const std::string name = m.drive + m.directory + page + html_suffix();
     if (!kiv::options.test && !kiv::output_to_stdout()) {
-        // The finished page is checked now and put in place when the run ends.
-        if (kiv::run.out) kiv::close_output_file(kiv::run.out);
-        kiv::run.out = nullptr;
-        std::FILE* fp =
-            kiv::open_output_file(name, false, "couldn't open destination file <%s>");
-        if (!fp) {
-            kiv::run.fatal = true;
-            msg::msg_state.fatal = true;
-            return false;
-        }
-        kiv::run.out = fp;
+        if (!html_switch_page_file(name)) return false;
         kiv::run.output.set(name);
-        kiv::project_outfile(name);
     }
     html_pages.current_file = page;
     return true;

@@ -166,6 +166,23 @@ std::string html_monofont_open() {
 }
 std::string html_monofont_close() { return html_monofont_open().empty() ? "" : "</font>"; }
 
+// ---- Page files ----------------------------------------------------------------------------
+
+bool html_switch_page_file(const std::string& name) {
+    // The finished page is checked now and put in place when the run ends.
+    if (kiv::run.out) kiv::close_output_file(kiv::run.out);
+    kiv::run.out = nullptr;
+    std::FILE* fp = kiv::open_output_file(name, false, "couldn't open destination file <%s>");
+    if (!fp) {
+        kiv::run.fatal = true;
+        msg::msg_state.fatal = true;
+        return false;
+    }
+    kiv::run.out = fp;
+    kiv::project_outfile(name);
+    return true;
+}
+
 // ---- Navigation bar ------------------------------------------------------------------------
 
 namespace {
@@ -413,20 +430,7 @@ bool open_page(int index) {
 
     const file::PathParts m = main_parts();
     const std::string name = m.drive + m.directory + page + html_suffix();
-    if (!kiv::options.test) {
-        // The finished page is checked now and put in place when the run ends.
-        if (kiv::run.out) kiv::close_output_file(kiv::run.out);
-        kiv::run.out = nullptr;
-        std::FILE* fp =
-            kiv::open_output_file(name, false, "couldn't open destination file <%s>");
-        if (!fp) {
-            kiv::run.fatal = true;
-            msg::msg_state.fatal = true;
-            return false;
-        }
-        kiv::run.out = fp;
-        kiv::project_outfile(name);
-    }
+    if (!kiv::options.test && !html_switch_page_file(name)) return false;
     kiv::run.output.set(name);
     hp.page_node = index;
     hp.current_file = page;

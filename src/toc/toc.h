@@ -268,6 +268,9 @@ void reset_html_pages();
 
 // ".htm", or ".html" with --force-long.
 std::string html_suffix();
+// Closes the page file being written and makes the named file the output (and a file of the
+// project). False, with the run made fatal, when it cannot be created.
+bool html_switch_page_file(const std::string& name);
 // The main output file's name without its directory, as links name it (its own suffix, which
 // --force-long does not change).
 std::string html_main_file();
