@@ -11,6 +11,7 @@
 #include "kiv/output.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
+#include "kiv/strip_styles.h"
 #include "kiv/words.h"
 #include "msg/msg.h"
 #include "str/str.h"
@@ -65,19 +66,6 @@ Keys split_keys(std::string_view text) {
         if (i == 2) break;
     }
     return make_keys(part[0], part[1], part[2]);
-}
-
-void strip_all_styles(std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (sty::sty_marker_at(text, i) != 0) {
-            i += sty::kMarkerLength - 1;
-            continue;
-        }
-        out += text[i];
-    }
-    text.swap(out);
 }
 
 // "!" "@" "|" are makeindex's own characters; "" followed by ` or ' would be read as a
