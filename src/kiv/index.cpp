@@ -68,39 +68,11 @@ Keys split_keys(std::string_view text) {
     return make_keys(part[0], part[1], part[2]);
 }
 
-// "!" "@" "|" are makeindex's own characters; "" followed by ` or ' would be read as a
-// German babel shortcut's quote.
-void makeindex_quote(std::string& key) {
-    std::string out;
-    out.reserve(key.size() + 8);
-    for (size_t i = 0; i < key.size(); ++i) {
-        char c = key[i];
-        if (c == '"' && i + 1 < key.size() && (key[i + 1] == '`' || key[i + 1] == '\''))
-            out += '"';
-        else if (c == '!' || c == '@' || c == '|')
-            out += '"';
-        out += c;
-    }
-    key.swap(out);
-}
-
 void remove_soft_hyphens(std::string& key) {
     str::delete_all(key, "!-");
     if (is_tex(fmt())) str::delete_all(key, "\\-");
     chr::remove_soft_hyphen_marks(key);
 }
-
-// WinHelp keywords are plain: the typographic forms go back to ASCII.
-void rtf_keyword_clean(std::string& key) {
-    str::replace_all(key, "\\'85", "...");
-    str::replace_all(key, "\\'97", "-");
-    str::replace_all(key, "\\'96", "-");
-    str::replace_all(key, "\\'84", "\"");
-    str::replace_all(key, "\\'93", "\"");
-    str::replace_all(key, "\\'94", "\"");
-}
-
-void stg_quote(std::string& key) { str::replace_all(key, "\"", "\\\""); }
 
 // Prepares a key of the current line for the output format.
 void prepare(std::string& key) {
@@ -108,7 +80,7 @@ void prepare(std::string& key) {
     switch (f) {
     case Format::tex: case Format::pdf: case Format::info: case Format::hh:
         remove_soft_hyphens(key);
-        if (is_tex(f)) makeindex_quote(key);
+        if (is_tex(f)) chr::makeindex_quote(key);
         sty::sty_placeholders_to_markers(key);
         sty::sty_convert(key);
         chr::bang_unescape(key);
@@ -121,8 +93,8 @@ void prepare(std::string& key) {
         chr::bang_unescape(key);
         chr::tilde_forms(key);
         remove_soft_hyphens(key);
-        if (is_help_rtf(f)) rtf_keyword_clean(key);
-        if (is_guide(f)) stg_quote(key);
+        if (is_help_rtf(f)) chr::rtf_keyword_clean(key);
+        if (is_guide(f)) chr::stg_quote(key);
         break;
     default: break;
     }
