@@ -158,21 +158,6 @@ std::string process(Keys keys) {
     return text;
 }
 
-void write_entry_text(const std::string& text) {
-    if (text.empty()) return;
-    if (is_rtf_family(fmt())) {
-        out_text(text);
-        return;
-    }
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        out_line(std::string_view(text).substr(start, end - start));
-        start = end + 1;
-    }
-}
-
 std::string sort_key(const IndexEntry& e) {
     std::string s = e.key1;
     if (e.depth >= 1) s += ", " + e.key2;
@@ -326,6 +311,21 @@ void write_ascii_listing() {
 
 }  // namespace
 
+void index_write_text(const std::string& text) {
+    if (text.empty()) return;
+    if (is_rtf_family(fmt())) {
+        out_text(text);
+        return;
+    }
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        out_line(std::string_view(text).substr(start, end - start));
+        start = end + 1;
+    }
+}
+
 void cmd_index() {
     if (switches.no_index) return;
     std::string argument = parameters();
@@ -334,11 +334,11 @@ void cmd_index() {
         msg::msg_error("missing parameter(s) at %s", "!index");
         return;
     }
-    write_entry_text(process(std::move(keys)));
+    index_write_text(process(std::move(keys)));
 }
 
 void index_entry(std::string_view k1, std::string_view k2, std::string_view k3) {
-    write_entry_text(index_entry_text(k1, k2, k3));
+    index_write_text(index_entry_text(k1, k2, k3));
 }
 
 std::string index_entry_text(std::string_view k1, std::string_view k2, std::string_view k3) {

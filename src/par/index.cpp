@@ -38,6 +38,11 @@ std::vector<std::vector<std::string>> entries(const std::vector<std::string>& ke
     return e;
 }
 
+// Key i of the placeholder, empty when it has fewer.
+std::string_view key(const std::vector<std::string>& keys, size_t i) {
+    return i < keys.size() ? std::string_view(keys[i]) : std::string_view();
+}
+
 bool lines_now() { return kiv::run.pass == kiv::Pass::pass2 && kiv::run.document_body; }
 
 }  // namespace
@@ -51,7 +56,7 @@ std::string par_index_output(std::string_view text, const std::vector<std::strin
     // The converter's own index (asc, info) collects the entries of pass 2.
     if (kiv::run.pass == kiv::Pass::pass2)
         for (const auto& e : entries(k, shown))
-            kiv::index_add_entry(e[0], e.size() > 1 ? e[1] : "", e.size() > 2 ? e[2] : "");
+            kiv::index_add_entry(key(e, 0), key(e, 1), key(e, 2));
     std::string out;
     switch (kiv::fmt()) {
     case Format::tex: case Format::pdf:
@@ -79,12 +84,9 @@ std::string par_index_output(std::string_view text, const std::vector<std::strin
                 kiv::out_line("@cindex " + joined(e, ", "));
         return t;
     case Format::hh:
-        if (lines_now()) {
-            kiv::out_line("<OBJECT type=\"application/x-oleobject\" "
-                          "classid=\"clsid:1e2a7bd0-dab9-11d0-b93a-00c04fc99f9e\">");
-            kiv::out_line("\t<param name=\"Keyword\" value=\"" + joined(k, ", ") + "\">");
-            kiv::out_line("</OBJECT>");
-        }
+        if (lines_now())
+            kiv::index_write_text(kiv::index_keyword_object(static_cast<int>(k.size()), key(k, 0),
+                                                            key(k, 1), key(k, 2)));
         return t;
     default: return t;
     }
