@@ -40,37 +40,6 @@ bool switch_to(const std::string& base) {
     return true;
 }
 
-void head_lines() {
-    const kiv::LangState& l = kiv::lang_state;
-    out_line("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">");
-    out_line("<!-- last modified on " + l.words.today +
-             str::strf(" %02d:%02d", l.hour, l.minute) + " -->");
-}
-
-void meta_lines(bool with_root_texts) {
-    const env::plug::DocInfo& d = env::plug::docinfo();
-    const node_entry& root = node(0);
-    if (!st().html_ignore_8bit)
-        out_line("<meta http-equiv=\"Content-Type\" content=\"text/html;charset=iso-8859-1\">");
-    out_line("<meta name=\"Generator\" content=\"KIV6 PL13 for DOS\">");
-    if (!d.author.empty()) out_line("<meta name=\"Author\" content=\"" + d.author + "\">");
-    if (with_root_texts && !root.keywords.empty())
-        out_line("<meta name=\"Keywords\" content=\"" + root.keywords + "\">");
-    if (with_root_texts && !root.description.empty())
-        out_line("<meta name=\"Description\" content=\"" + root.description + "\">");
-    if (!d.webmasteremail.empty()) {
-        out_line("<meta name=\"Email\" content=\"" + d.webmasteremail + "\">");
-        out_line("<link rev=made href=\"mailto:" + d.webmasteremail + "\" title=\"E-Mail\">");
-    }
-    if (!kiv::output_to_stdout()) {
-        std::string main = html_main_file();
-        out_line("<link rel=home href=\"" + main + "\" title=\"Homepage\">");
-        if (st().toc_used)
-            out_line("<link rel=toc href=\"" + main + "\" title=\"" +
-                     kiv::lang_state.words.contents + "\">");
-    }
-}
-
 // A chapter's link with its icon, the icon text under the icon inside the link.
 std::string chapter_link(const node_entry& e, const std::string& icon, unsigned w, unsigned h) {
     std::string link = make_link(e.label_number, false, icon, w, h);
@@ -158,10 +127,10 @@ void write_frameset() {
     const env::plug::DocInfo& d = env::plug::docinfo();
     std::string title = d.htmltitle.empty() ? plug::document_title() : d.htmltitle;
 
-    head_lines();
+    html_doctype_lines();
     out_line("<html>");
     out_line("<head>");
-    meta_lines(true);
+    html_meta_lines(&node(0));
     out_line("<title>" + title + "</title>");
     out_line("</head>");
     std::string set_attr =
@@ -201,11 +170,11 @@ void write_frameset() {
     out_line("</html>");
 
     if (!switch_to("00toc")) return;
-    head_lines();
+    html_doctype_lines();
     out_line("<html>");
     out_line("<head>");
     out_line("<title>" + kiv::lang_state.words.contents + "</title>");
-    meta_lines(false);
+    html_meta_lines(nullptr);
     out_line("</head>");
     std::string body = "<body";
     auto attr = [&body](const char* name, const std::string& value) {
