@@ -146,6 +146,9 @@ void pch_name_quote(std::string& text);
 void stg_quote(std::string& text);
 void stg_at_double(std::string& text);
 void stg_at_single(std::string& text);
+// An index key for makeindex, in place: '"' before "!", "@" and "|", and before a '"' that a
+// "`" or "'" follows.
+void makeindex_quote(std::string& text);
 // Index keywords of the WinHelp formats: RTF forms of dots, dashes and quotes made plain.
 void rtf_keyword_clean(std::string& text);
 // A blank behind the RTF quote and dash control words, so the next letter cannot join them.

@@ -131,6 +131,22 @@ void stg_at_double(std::string& text) { str::replace_all(text, "@", "@@"); }
 
 void stg_at_single(std::string& text) { str::replace_all(text, "@@", "@"); }
 
+// "!" "@" "|" are makeindex's own characters; "" followed by ` or ' would be read as a
+// German babel shortcut's quote.
+void makeindex_quote(std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' && i + 1 < text.size() && (text[i + 1] == '`' || text[i + 1] == '\''))
+            out += '"';
+        else if (c == '!' || c == '@' || c == '|')
+            out += '"';
+        out += c;
+    }
+    text.swap(out);
+}
+
 void rtf_keyword_clean(std::string& text) {
     str::replace_all(text, "\\'85", "...");
     str::replace_all(text, "\\'97", "-");

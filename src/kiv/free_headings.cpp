@@ -10,6 +10,7 @@
 #include "kiv/format.h"
 #include "kiv/output.h"
 #include "kiv/settings.h"
+#include "kiv/strip_styles.h"
 #include "kiv/words.h"
 #include "msg/msg.h"
 #include "str/str.h"
@@ -41,20 +42,6 @@ bool heading_text(std::string& text, Align& align) {
         if (env::env_kind(depth) == env::kFlushRight) align = Align::right;
     }
     return true;
-}
-
-// Formats that take the text as it stands must not receive internal style markers.
-void strip_markers(std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (sty::sty_marker_at(text, i) != 0) {
-            i += sty::kMarkerLength - 1;
-            continue;
-        }
-        out += text[i];
-    }
-    text.swap(out);
 }
 
 std::string_view winhelp_size(int level) {
@@ -125,7 +112,7 @@ void free_heading(int level) {
         break;
     }
     case Format::nroff:
-        strip_markers(text);
+        strip_all_styles(text);
         str::string_upper(text);
         out_line(".SH " + text);
         break;
@@ -179,7 +166,7 @@ void free_heading(int level) {
         break;
     }
     case Format::ps:
-        strip_markers(text);
+        strip_all_styles(text);
         out_line("newline");
         out_line(str::strf("%d changeFontSize", ps_size(level)));
         out_line("Bon");

@@ -81,6 +81,42 @@ std::string help_file_reference(const std::string& base) {
 
 bool about_page_added() { return switches.use_about_kiv; }
 
+// The WinHelp macros of the projects' buttons and menu items.
+std::string jump_id(const std::string& file, std::string_view id) {
+    return "JumpID(" + file + ", `" + std::string(id) + "')";
+}
+std::string create_button(std::string_view name, const std::string& text,
+                          const std::string& macro) {
+    return "CreateButton(\"" + std::string(name) + "\", \"" + text + "\", \"" + macro + "\")";
+}
+// The help menu's item that opens the about page with `jump`.
+std::string about_menu_item(const std::string& jump) {
+    return "AppendItem(\"mnu_help\", \"item_kivinfo\", \"&KIV" + std::string(kRelease) +
+           "...\", \"" + jump + "\")";
+}
+// The about page's button text.
+std::string about_text() { return std::string("KIV") + kRelease; }
+// The help file's window "win1", where the about page opens.
+std::string about_window(const std::string& base) { return "`" + base + ".hlp>win1'"; }
+
+// The sections both WinHelp projects end with: the windows, the topic file and, with
+// !map C, the map of context numbers.
+void write_windows_and_files(ProjectWriter& w, const std::string& base,
+                             const std::string& main_window, const std::string& about_window) {
+    w.line("");
+    w.line("[WINDOWS]");
+    w.line(main_window);
+    w.line(about_window);
+    w.line("");
+    w.line("[FILES]");
+    w.line(base + ".rtf");
+    if (options.map_c) {
+        w.line("");
+        w.line("[MAP]");
+        w.line("#include <" + base + ".hpc>");
+    }
+}
+
 std::string_view htmlhelp_language(int code) {
     switch (code) {
     case kLangGerman: return "0x407";
@@ -132,38 +168,18 @@ void write_winhelp_project() {
             w.line("BrowseButtons()");
         }
         const std::string up = aqv ? "&Up" : lang_state.words.up_button;
-        w.line(str::strf("CreateButton(\"BTN_UP\", \"%s\", \"JumpID(%s, `%s')\")", up.c_str(),
-                         r.c_str(), "KIVN0000"));
+        w.line(create_button("BTN_UP", up, jump_id(r, "KIVN0000")));
         if (about_page_added())
-            w.line(str::strf("CreateButton(\"BTN_KIV\", \"KIV%s\", \"JumpID(%s, `%s')\")",
-                             kRelease, r.c_str(), "KIVNFFFF"));
+            w.line(create_button("BTN_KIV", about_text(), jump_id(r, "KIVNFFFF")));
         if (settings.toc_used)
-            w.line(str::strf("ChangeButtonBinding(\"BTN_CONTENTS\", \"JumpID(%s, `%s')\")",
-                             r.c_str(), toc::node_help_id(toc::node(0).label_number).c_str()));
-        if (about_page_added()) {
-            if (aqv)
-                w.line(str::strf("AppendItem(\"mnu_help\", \"item_kivinfo\", \"&KIV%s...\", "
-                                 "\"JumpID(%s, `%s')\")",
-                                 kRelease, r.c_str(), "KIVNFFFF"));
-            else
-                w.line(str::strf("AppendItem(\"mnu_help\", \"item_kivinfo\", \"&KIV%s...\", "
-                                 "\"JumpID(`%s.hlp>win1', `%s')\")",
-                                 kRelease, base.c_str(), "KIVNFFFF"));
-        }
+            w.line("ChangeButtonBinding(\"BTN_CONTENTS\", \"" +
+                   jump_id(r, toc::node_help_id(toc::node(0).label_number)) + "\")");
+        if (about_page_added())
+            w.line(about_menu_item(jump_id(aqv ? r : about_window(base), "KIVNFFFF")));
     }
-    w.line("");
-    w.line("[WINDOWS]");
-    w.line("main=,(20,20,708,960)" + settings.win_backcolor);
-    w.line(str::strf("win1=\"KIV%s\",(200,200,800,800)%s", kRelease,
-                     settings.win_backcolor.c_str()));
-    w.line("");
-    w.line("[FILES]");
-    w.line(base + ".rtf");
-    if (options.map_c) {
-        w.line("");
-        w.line("[MAP]");
-        w.line("#include <" + base + ".hpc>");
-    }
+    write_windows_and_files(w, base, "main=,(20,20,708,960)" + settings.win_backcolor,
+                            str::strf("win1=\"KIV%s\",(200,200,800,800)%s", kRelease,
+                                      settings.win_backcolor.c_str()));
 }
 
 void write_winhelp4_project() {
@@ -188,29 +204,16 @@ void write_winhelp4_project() {
     w.line("[CONFIG]");
     if (!switches.no_buttons) {
         w.line("BrowseButtons()");
-        w.line(str::strf("CreateButton(\"BTN_UP\", \"%s\", \"JumpID(%s, `%s')\")",
-                         lang_state.words.up_button.c_str(), r.c_str(), "KIVN0000"));
+        w.line(create_button("BTN_UP", lang_state.words.up_button, jump_id(r, "KIVN0000")));
         if (about_page_added()) {
-            w.line(str::strf("CreateButton(\"BTN_KIV\", \"KIV%s\", \"JumpID(`%s.hlp>win1', "
-                             "`%s')\")",
-                             kRelease, base.c_str(), "KIVNFFFF"));
-            w.line(str::strf("AppendItem(\"mnu_help\", \"item_kivinfo\", \"&KIV%s...\", "
-                             "\"JumpID(`%s.hlp>win1', `%s')\")",
-                             kRelease, base.c_str(), "KIVNFFFF"));
+            const std::string jump = jump_id(about_window(base), "KIVNFFFF");
+            w.line(create_button("BTN_KIV", about_text(), jump));
+            w.line(about_menu_item(jump));
         }
     }
-    w.line("");
-    w.line("[WINDOWS]");
-    w.line("main=\"\",(20,20,540,880),0" + settings.win_backcolor);
-    w.line(str::strf("win1=\"KIV%s\",(573,71,437,462),4,(r15204351),(r15204351),1", kRelease));
-    w.line("");
-    w.line("[FILES]");
-    w.line(base + ".rtf");
-    if (options.map_c) {
-        w.line("");
-        w.line("[MAP]");
-        w.line("#include <" + base + ".hpc>");
-    }
+    write_windows_and_files(
+        w, base, "main=\"\",(20,20,540,880),0" + settings.win_backcolor,
+        str::strf("win1=\"KIV%s\",(573,71,437,462),4,(r15204351),(r15204351),1", kRelease));
 }
 
 void write_htmlhelp_project() {

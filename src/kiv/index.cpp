@@ -11,6 +11,7 @@
 #include "kiv/output.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
+#include "kiv/strip_styles.h"
 #include "kiv/words.h"
 #include "msg/msg.h"
 #include "str/str.h"
@@ -67,52 +68,11 @@ Keys split_keys(std::string_view text) {
     return make_keys(part[0], part[1], part[2]);
 }
 
-void strip_all_styles(std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (sty::sty_marker_at(text, i) != 0) {
-            i += sty::kMarkerLength - 1;
-            continue;
-        }
-        out += text[i];
-    }
-    text.swap(out);
-}
-
-// "!" "@" "|" are makeindex's own characters; "" followed by ` or ' would be read as a
-// German babel shortcut's quote.
-void makeindex_quote(std::string& key) {
-    std::string out;
-    out.reserve(key.size() + 8);
-    for (size_t i = 0; i < key.size(); ++i) {
-        char c = key[i];
-        if (c == '"' && i + 1 < key.size() && (key[i + 1] == '`' || key[i + 1] == '\''))
-            out += '"';
-        else if (c == '!' || c == '@' || c == '|')
-            out += '"';
-        out += c;
-    }
-    key.swap(out);
-}
-
 void remove_soft_hyphens(std::string& key) {
     str::delete_all(key, "!-");
     if (is_tex(fmt())) str::delete_all(key, "\\-");
     chr::remove_soft_hyphen_marks(key);
 }
-
-// WinHelp keywords are plain: the typographic forms go back to ASCII.
-void rtf_keyword_clean(std::string& key) {
-    str::replace_all(key, "\\'85", "...");
-    str::replace_all(key, "\\'97", "-");
-    str::replace_all(key, "\\'96", "-");
-    str::replace_all(key, "\\'84", "\"");
-    str::replace_all(key, "\\'93", "\"");
-    str::replace_all(key, "\\'94", "\"");
-}
-
-void stg_quote(std::string& key) { str::replace_all(key, "\"", "\\\""); }
 
 // Prepares a key of the current line for the output format.
 void prepare(std::string& key) {
@@ -120,7 +80,7 @@ void prepare(std::string& key) {
     switch (f) {
     case Format::tex: case Format::pdf: case Format::info: case Format::hh:
         remove_soft_hyphens(key);
-        if (is_tex(f)) makeindex_quote(key);
+        if (is_tex(f)) chr::makeindex_quote(key);
         sty::sty_placeholders_to_markers(key);
         sty::sty_convert(key);
         chr::bang_unescape(key);
@@ -133,8 +93,8 @@ void prepare(std::string& key) {
         chr::bang_unescape(key);
         chr::tilde_forms(key);
         remove_soft_hyphens(key);
-        if (is_help_rtf(f)) rtf_keyword_clean(key);
-        if (is_guide(f)) stg_quote(key);
+        if (is_help_rtf(f)) chr::rtf_keyword_clean(key);
+        if (is_guide(f)) chr::stg_quote(key);
         break;
     default: break;
     }
@@ -196,21 +156,6 @@ std::string process(Keys keys) {
     }
     settings.index_used = true;
     return text;
-}
-
-void write_entry_text(const std::string& text) {
-    if (text.empty()) return;
-    if (is_rtf_family(fmt())) {
-        out_text(text);
-        return;
-    }
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        out_line(std::string_view(text).substr(start, end - start));
-        start = end + 1;
-    }
 }
 
 std::string sort_key(const IndexEntry& e) {
@@ -366,6 +311,21 @@ void write_ascii_listing() {
 
 }  // namespace
 
+void index_write_text(const std::string& text) {
+    if (text.empty()) return;
+    if (is_rtf_family(fmt())) {
+        out_text(text);
+        return;
+    }
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        out_line(std::string_view(text).substr(start, end - start));
+        start = end + 1;
+    }
+}
+
 void cmd_index() {
     if (switches.no_index) return;
     std::string argument = parameters();
@@ -374,11 +334,11 @@ void cmd_index() {
         msg::msg_error("missing parameter(s) at %s", "!index");
         return;
     }
-    write_entry_text(process(std::move(keys)));
+    index_write_text(process(std::move(keys)));
 }
 
 void index_entry(std::string_view k1, std::string_view k2, std::string_view k3) {
-    write_entry_text(index_entry_text(k1, k2, k3));
+    index_write_text(index_entry_text(k1, k2, k3));
 }
 
 std::string index_entry_text(std::string_view k1, std::string_view k2, std::string_view k3) {

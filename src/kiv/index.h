@@ -35,6 +35,9 @@ void cmd_index();
 void index_entry(std::string_view k1, std::string_view k2, std::string_view k3);
 std::string index_entry_text(std::string_view k1, std::string_view k2, std::string_view k3);
 
+// Writes an entry text of index_entry_text or index_keyword_object: into the line in the RTF
+// formats, elsewhere as lines (one per line feed).
+void index_write_text(const std::string& text);
 // Adds an own-index entry; nothing without !use_kiv_index, with !no_index or without key 1.
 void index_add_entry(std::string_view k1, std::string_view k2, std::string_view k3);
 // The HTML Help keyword object of `count` keys, as lines.

@@ -1,13 +1,13 @@
 // The output of the inline index placeholders (!idx) and (!index) per format. The text forms
 // go into the line; ST-Guide, AmigaGuide, Texinfo and HTML Help get lines of their own,
 // written at once in the document body.
+#include "chr/chr.h"
 #include "kiv/format.h"
 #include "kiv/index.h"
 #include "kiv/output.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "par/par.h"
-#include "str/str.h"
 
 namespace par {
 
@@ -15,49 +15,18 @@ using kiv::Format;
 
 namespace {
 
-// makeindex quoting: '"' before "!", "@", "|", and a second '"' before '"`' and '"\''. An
-// escaped "!/" gets its quote too; the paragraph writer makes it "!" later.
-std::string tex_index_key(std::string_view key) {
-    std::string out;
-    out.reserve(key.size() + 8);
-    for (size_t i = 0; i < key.size(); ++i) {
-        const char c = key[i];
-        if (c == '!' || c == '@' || c == '|') out += '"';
-        if (c == '"' && i + 1 < key.size() && (key[i + 1] == '`' || key[i + 1] == '\''))
-            out += '"';
-        out += c;
-    }
-    return out;
-}
-
-// Index keywords of WinHelp: the RTF forms of a few punctuation characters become plain.
-std::string winhelp_keyword(std::string key) {
-    str::replace_all(key, "\\'85", "...");
-    str::replace_all(key, "\\'97", "-");
-    str::replace_all(key, "\\'96", "-");
-    str::replace_all(key, "\\'84", "\"");
-    str::replace_all(key, "\\'93", "\"");
-    str::replace_all(key, "\\'94", "\"");
-    return key;
-}
-
-std::string guide_key(std::string key) {
-    str::replace_all(key, "\"", "\\\"");
-    return key;
-}
-
-// The keys joined by `sep` after `prepare`.
-template <typename F>
-std::string joined(const std::vector<std::string>& keys, std::string_view sep, F prepare) {
+// The keys joined by `sep`, each after `prepare` (when given).
+std::string joined(const std::vector<std::string>& keys, std::string_view sep,
+                   void (*prepare)(std::string&) = nullptr) {
     std::string out;
     for (size_t i = 0; i < keys.size(); ++i) {
         if (i > 0) out += sep;
-        out += prepare(keys[i]);
+        std::string key = keys[i];
+        if (prepare) prepare(key);
+        out += key;
     }
     return out;
 }
-
-std::string same(std::string_view s) { return std::string(s); }
 
 // The entries one placeholder makes: the keys, and with two keys and mirrored indices the
 // swapped pair too.
@@ -67,6 +36,11 @@ std::vector<std::vector<std::string>> entries(const std::vector<std::string>& ke
     if (mirror_allowed && keys.size() == 2 && kiv::switches.use_mirrored_indices)
         e.push_back({keys[1], keys[0]});
     return e;
+}
+
+// Key i of the placeholder, empty when it has fewer.
+std::string_view key(const std::vector<std::string>& keys, size_t i) {
+    return i < keys.size() ? std::string_view(keys[i]) : std::string_view();
 }
 
 bool lines_now() { return kiv::run.pass == kiv::Pass::pass2 && kiv::run.document_body; }
@@ -82,39 +56,37 @@ std::string par_index_output(std::string_view text, const std::vector<std::strin
     // The converter's own index (asc, info) collects the entries of pass 2.
     if (kiv::run.pass == kiv::Pass::pass2)
         for (const auto& e : entries(k, shown))
-            kiv::index_add_entry(e[0], e.size() > 1 ? e[1] : "", e.size() > 2 ? e[2] : "");
+            kiv::index_add_entry(key(e, 0), key(e, 1), key(e, 2));
     std::string out;
     switch (kiv::fmt()) {
     case Format::tex: case Format::pdf:
         out = t;
+        // An escaped "!/" gets its makeindex quote too; the paragraph writer makes it "!".
         for (const auto& e : entries(k, shown))
-            out += "\\index{" + joined(e, "!", tex_index_key) + "}";
+            out += "\\index{" + joined(e, "!", chr::makeindex_quote) + "}";
         return out;
     case Format::rtf:
-        for (const auto& e : entries(k, shown)) out += "{\\xe\\v " + joined(e, "\\:", same) + "}";
+        for (const auto& e : entries(k, shown)) out += "{\\xe\\v " + joined(e, "\\:") + "}";
         return out + t;
     case Format::win: case Format::wh4: case Format::aqv:
         direct = false;
         for (const auto& e : entries(k, shown))
-            out += "{K{\\footnote K " + joined(e, ", ", winhelp_keyword) + "}}";
+            out += "{K{\\footnote K " + joined(e, ", ", chr::rtf_keyword_clean) + "}}";
         return out + t;
     case Format::stg: case Format::amg:
         if (lines_now())
             for (const auto& e : entries(k, shown))
-                kiv::out_line("@index \"" + joined(e, ", ", guide_key) + "\"");
+                kiv::out_line("@index \"" + joined(e, ", ", chr::stg_quote) + "\"");
         return t;
     case Format::info:
         if (lines_now())
             for (const auto& e : entries(k, shown))
-                kiv::out_line("@cindex " + joined(e, ", ", same));
+                kiv::out_line("@cindex " + joined(e, ", "));
         return t;
     case Format::hh:
-        if (lines_now()) {
-            kiv::out_line("<OBJECT type=\"application/x-oleobject\" "
-                          "classid=\"clsid:1e2a7bd0-dab9-11d0-b93a-00c04fc99f9e\">");
-            kiv::out_line("\t<param name=\"Keyword\" value=\"" + joined(k, ", ", same) + "\">");
-            kiv::out_line("</OBJECT>");
-        }
+        if (lines_now())
+            kiv::index_write_text(kiv::index_keyword_object(static_cast<int>(k.size()), key(k, 0),
+                                                            key(k, 1), key(k, 2)));
         return t;
     default: return t;
     }

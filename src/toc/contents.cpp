@@ -71,18 +71,6 @@ constexpr FormatTable kWinMain = {
      "\\li1800\\fi-920\\tx1800 %d.%d.%d.%d\\tab{%s}\\par\\pard"},
     {"", "", "", "", "\\li880\\fi-880\\tx880 %d.%d.%d.%d\\tab{%s}\\par\\pard"},
 };
-constexpr FormatTable kWinAppendix = {
-    {"", "\\li320\\fi-320\\tx320 %c\\tab{%s}\\par\\pard",
-     "\\li880\\fi-560\\tx880 %c.%d\\tab{%s}\\par\\pard",
-     "\\li1800\\fi-920\\tx1800 %c.%d.%d\\tab{%s}\\par\\pard",
-     "\\li2800\\fi-1000\\tx2800 %c.%d.%d.%d\\tab{%s}\\par\\pard"},
-    {"", "", "\\li480\\fi-480\\tx480 %c.%d\\tab{%s}\\par\\pard",
-     "\\li1400\\fi-920\\tx1400 %c.%d.%d\\tab{%s}\\par\\pard",
-     "\\li2400\\fi-1000\\tx2400 %c.%d.%d.%d\\tab{%s}\\par\\pard"},
-    {"", "", "", "\\li880\\fi-880\\tx880 %c.%d.%d\\tab{%s}\\par\\pard",
-     "\\li1800\\fi-920\\tx1800 %c.%d.%d.%d\\tab{%s}\\par\\pard"},
-    {"", "", "", "", "\\li880\\fi-880\\tx880 %c.%d.%d.%d\\tab{%s}\\par\\pard"},
-};
 constexpr FormatTable kWh4Main = {
     {"", "\\li300\\fi-300\\tx300 %d\\tab{%s}\\par\\pard",
      "\\li800\\fi-500\\tx800 %d.%d\\tab{%s}\\par\\pard",
@@ -94,18 +82,6 @@ constexpr FormatTable kWh4Main = {
     {"", "", "", "\\li800\\fi-800\\tx800 %d.%d.%d\\tab{%s}\\par\\pard",
      "\\li1600\\fi-920\\tx1600 %d.%d.%d.%d\\tab{%s}\\par\\pard"},
     {"", "", "", "", "\\li800\\fi-800\\tx800 %d.%d.%d.%d\\tab{%s}\\par\\pard"},
-};
-constexpr FormatTable kWh4Appendix = {
-    {"", "\\li300\\fi-300\\tx300 %c\\tab{%s}\\par\\pard",
-     "\\li800\\fi-500\\tx800 %c.%d\\tab{%s}\\par\\pard",
-     "\\li1600\\fi-800\\tx1600 %c.%d.%d\\tab{%s}\\par\\pard",
-     "\\li2600\\fi-1000\\tx2600 %c.%d.%d.%d\\tab{%s}\\par\\pard"},
-    {"", "", "\\li400\\fi-400\\tx400 %c.%d\\tab{%s}\\par\\pard",
-     "\\li1300\\fi-920\\tx1300 %c.%d.%d\\tab{%s}\\par\\pard",
-     "\\li2200\\fi-1000\\tx2200 %c.%d.%d.%d\\tab{%s}\\par\\pard"},
-    {"", "", "", "\\li800\\fi-800\\tx800 %c.%d.%d\\tab{%s}\\par\\pard",
-     "\\li1600\\fi-920\\tx1600 %c.%d.%d.%d\\tab{%s}\\par\\pard"},
-    {"", "", "", "", "\\li800\\fi-800\\tx800 %c.%d.%d.%d\\tab{%s}\\par\\pard"},
 };
 // win, aqv and wh4 share the forms without numbers.
 constexpr FormatTable kWinPlain = {
@@ -119,33 +95,44 @@ constexpr FormatTable kWinPlain = {
 // html, hh, tex and pdf use one form per count of numbers, whatever the kind.
 constexpr const char* kHtmlMain[5] = {"", "<li>%2d %s</li>", "<li>%2d.%d %s</li>",
                                       "<li>%2d.%d.%d %s</li>", "<li>%2d.%d.%d.%d %s</li>"};
-constexpr const char* kHtmlAppendix[5] = {"", "<li>%c %s</li>", "<li>%c.%d %s</li>",
-                                          "<li>%c.%d.%d %s</li>", "<li>%c.%d.%d.%d %s</li>"};
 constexpr const char* kTexMain[5] = {"", "\\item %d %s", "\\item %d.%d %s", "\\item %d.%d.%d %s",
                                      "\\item %d.%d.%d.%d %s"};
-constexpr const char* kTexAppendix[5] = {"", "\\item %c %s", "\\item %c.%d %s",
-                                         "\\item %c.%d.%d %s", "\\item %c.%d.%d.%d %s"};
+
+// The form of an appendix entry: the main part's form with the chapter letter ("%c") for the
+// chapter number, its first conversion. The plain-text formats align the letter differently
+// and keep a table of their own.
+std::string appendix_form(std::string_view form) {
+    std::string s(form);
+    const size_t start = s.find('%');
+    const size_t end = s.find('d', start);
+    if (start != std::string::npos && end != std::string::npos)
+        s.replace(start, end - start + 1, "%c");
+    return s;
+}
 
 // The line format of an entry; `numbered` tells whether it takes the entry's numbers.
-const char* line_format(int kind, bool appendix, int level, bool& numbered) {
+std::string line_format(int kind, bool appendix, int level, bool& numbered) {
     numbered = !sw().no_numbers;
     const bool n = numbered;
+    auto numbered_form = [appendix](const char* form) {
+        return appendix ? appendix_form(form) : std::string(form);
+    };
     switch (f()) {
     case Format::html:
     case Format::hh:
         if (!n) return "<li>%s</li>";
-        return appendix ? kHtmlAppendix[level] : kHtmlMain[level];
+        return numbered_form(kHtmlMain[level]);
     case Format::tex:
     case Format::pdf:
         if (!n) return "\\item %s";
-        return appendix ? kTexAppendix[level] : kTexMain[level];
+        return numbered_form(kTexMain[level]);
     case Format::win:
     case Format::aqv:
         if (!n) return kWinPlain[kind][level];
-        return appendix ? kWinAppendix[kind][level] : kWinMain[kind][level];
+        return numbered_form(kWinMain[kind][level]);
     case Format::wh4:
         if (!n) return kWinPlain[kind][level];
-        return appendix ? kWh4Appendix[kind][level] : kWh4Main[kind][level];
+        return numbered_form(kWh4Main[kind][level]);
     case Format::info:
         // Menu entries must start the line for makeinfo to read them.
         numbered = false;
@@ -160,7 +147,8 @@ const char* line_format(int kind, bool appendix, int level, bool& numbered) {
 // appendix) and the link text.
 std::string table_line(int kind, const node_entry& e, const std::string& link) {
     bool numbered = false;
-    const char* form = line_format(kind, e.in_appendix, e.level, numbered);
+    const std::string format = line_format(kind, e.in_appendix, e.level, numbered);
+    const char* form = format.c_str();
     if (!numbered) return str::strf(form, link.c_str());
     int n[5] = {};
     const int offset[5] = {0, st().toc_offset, st().subtoc_offset, st().subsubtoc_offset,

@@ -1,17 +1,13 @@
 // The two HTML layouts: the frameset with its contents frame (frames layout) and the left
 // column of chapter icons (modern layout).
-#include <cstdio>
-
 #include "env/plug.h"
 #include "file/file.h"
 #include "kiv/format.h"
 #include "kiv/lang.h"
 #include "kiv/output.h"
-#include "kiv/project_file.h"
 #include "kiv/run.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
-#include "msg/msg.h"
 #include "str/str.h"
 #include "toc/plug_points.h"
 #include "toc/toc.h"
@@ -37,53 +33,11 @@ bool switch_to(const std::string& base) {
     const file::PathParts m = file::fsplit(kiv::options.output_name);
     const std::string name = m.drive + m.directory + page + html_suffix();
     if (!kiv::options.test && !kiv::output_to_stdout()) {
-        // The finished page is checked now and put in place when the run ends.
-        if (kiv::run.out) kiv::close_output_file(kiv::run.out);
-        kiv::run.out = nullptr;
-        std::FILE* fp =
-            kiv::open_output_file(name, false, "couldn't open destination file <%s>");
-        if (!fp) {
-            kiv::run.fatal = true;
-            msg::msg_state.fatal = true;
-            return false;
-        }
-        kiv::run.out = fp;
+        if (!html_switch_page_file(name)) return false;
         kiv::run.output.set(name);
-        kiv::project_outfile(name);
     }
     html_pages.current_file = page;
     return true;
-}
-
-void head_lines() {
-    const kiv::LangState& l = kiv::lang_state;
-    out_line("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">");
-    out_line("<!-- last modified on " + l.words.today +
-             str::strf(" %02d:%02d", l.hour, l.minute) + " -->");
-}
-
-void meta_lines(bool with_root_texts) {
-    const env::plug::DocInfo& d = env::plug::docinfo();
-    const node_entry& root = node(0);
-    if (!st().html_ignore_8bit)
-        out_line("<meta http-equiv=\"Content-Type\" content=\"text/html;charset=iso-8859-1\">");
-    out_line("<meta name=\"Generator\" content=\"KIV6 PL13 for DOS\">");
-    if (!d.author.empty()) out_line("<meta name=\"Author\" content=\"" + d.author + "\">");
-    if (with_root_texts && !root.keywords.empty())
-        out_line("<meta name=\"Keywords\" content=\"" + root.keywords + "\">");
-    if (with_root_texts && !root.description.empty())
-        out_line("<meta name=\"Description\" content=\"" + root.description + "\">");
-    if (!d.webmasteremail.empty()) {
-        out_line("<meta name=\"Email\" content=\"" + d.webmasteremail + "\">");
-        out_line("<link rev=made href=\"mailto:" + d.webmasteremail + "\" title=\"E-Mail\">");
-    }
-    if (!kiv::output_to_stdout()) {
-        std::string main = html_main_file();
-        out_line("<link rel=home href=\"" + main + "\" title=\"Homepage\">");
-        if (st().toc_used)
-            out_line("<link rel=toc href=\"" + main + "\" title=\"" +
-                     kiv::lang_state.words.contents + "\">");
-    }
 }
 
 // A chapter's link with its icon, the icon text under the icon inside the link.
@@ -173,10 +127,10 @@ void write_frameset() {
     const env::plug::DocInfo& d = env::plug::docinfo();
     std::string title = d.htmltitle.empty() ? plug::document_title() : d.htmltitle;
 
-    head_lines();
+    html_doctype_lines();
     out_line("<html>");
     out_line("<head>");
-    meta_lines(true);
+    html_meta_lines(&node(0));
     out_line("<title>" + title + "</title>");
     out_line("</head>");
     std::string set_attr =
@@ -216,11 +170,11 @@ void write_frameset() {
     out_line("</html>");
 
     if (!switch_to("00toc")) return;
-    head_lines();
+    html_doctype_lines();
     out_line("<html>");
     out_line("<head>");
     out_line("<title>" + kiv::lang_state.words.contents + "</title>");
-    meta_lines(false);
+    html_meta_lines(nullptr);
     out_line("</head>");
     std::string body = "<body";
     auto attr = [&body](const char* name, const std::string& value) {

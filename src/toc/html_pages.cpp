@@ -166,6 +166,52 @@ std::string html_monofont_open() {
 }
 std::string html_monofont_close() { return html_monofont_open().empty() ? "" : "</font>"; }
 
+// ---- Page heads and switching pages --------------------------------------------------------
+
+void html_doctype_lines() {
+    const kiv::LangState& l = kiv::lang_state;
+    out_line("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">");
+    out_line("<!-- last modified on " + l.words.today +
+             str::strf(" %02d:%02d", l.hour, l.minute) + " -->");
+}
+
+void html_meta_lines(const node_entry* e) {
+    const env::plug::DocInfo& d = env::plug::docinfo();
+    if (!st().html_ignore_8bit)
+        out_line("<meta http-equiv=\"Content-Type\" content=\"text/html;charset=iso-8859-1\">");
+    out_line("<meta name=\"Generator\" content=\"KIV6 PL13 for DOS\">");
+    if (!d.author.empty()) out_line("<meta name=\"Author\" content=\"" + d.author + "\">");
+    if (e && !e->keywords.empty())
+        out_line("<meta name=\"Keywords\" content=\"" + e->keywords + "\">");
+    if (e && !e->description.empty())
+        out_line("<meta name=\"Description\" content=\"" + e->description + "\">");
+    if (!d.webmasteremail.empty()) {
+        out_line("<meta name=\"Email\" content=\"" + d.webmasteremail + "\">");
+        out_line("<link rev=made href=\"mailto:" + d.webmasteremail + "\" title=\"E-Mail\">");
+    }
+    if (!kiv::output_to_stdout()) {
+        std::string main = html_main_file();
+        out_line("<link rel=home href=\"" + main + "\" title=\"Homepage\">");
+        if (st().toc_used)
+            out_line("<link rel=toc href=\"" + main + "\" title=\"" + words().contents + "\">");
+    }
+}
+
+bool html_switch_page_file(const std::string& name) {
+    // The finished page is checked now and put in place when the run ends.
+    if (kiv::run.out) kiv::close_output_file(kiv::run.out);
+    kiv::run.out = nullptr;
+    std::FILE* fp = kiv::open_output_file(name, false, "couldn't open destination file <%s>");
+    if (!fp) {
+        kiv::run.fatal = true;
+        msg::msg_state.fatal = true;
+        return false;
+    }
+    kiv::run.out = fp;
+    kiv::project_outfile(name);
+    return true;
+}
+
 // ---- Navigation bar ------------------------------------------------------------------------
 
 namespace {
@@ -343,33 +389,8 @@ void write_raw_header(const node_entry& e) {
     copy_raw_file(!e.raw_header.empty() ? e.raw_header : node_table.raw_header);
 }
 
-void write_meta_lines(const node_entry* e) {
-    const env::plug::DocInfo& d = env::plug::docinfo();
-    if (!st().html_ignore_8bit)
-        out_line("<meta http-equiv=\"Content-Type\" content=\"text/html;charset=iso-8859-1\">");
-    out_line("<meta name=\"Generator\" content=\"KIV6 PL13 for DOS\">");
-    if (!d.author.empty()) out_line("<meta name=\"Author\" content=\"" + d.author + "\">");
-    if (e && !e->keywords.empty())
-        out_line("<meta name=\"Keywords\" content=\"" + e->keywords + "\">");
-    if (e && !e->description.empty())
-        out_line("<meta name=\"Description\" content=\"" + e->description + "\">");
-    if (!d.webmasteremail.empty()) {
-        out_line("<meta name=\"Email\" content=\"" + d.webmasteremail + "\">");
-        out_line("<link rev=made href=\"mailto:" + d.webmasteremail + "\" title=\"E-Mail\">");
-    }
-    if (!kiv::output_to_stdout()) {
-        std::string main = html_main_file();
-        out_line("<link rel=home href=\"" + main + "\" title=\"Homepage\">");
-        if (st().toc_used)
-            out_line("<link rel=toc href=\"" + main + "\" title=\"" + words().contents + "\">");
-    }
-}
-
 void write_head_start(const std::string& title) {
-    const kiv::LangState& l = kiv::lang_state;
-    out_line("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">");
-    out_line("<!-- last modified on " + l.words.today +
-             str::strf(" %02d:%02d", l.hour, l.minute) + " -->");
+    html_doctype_lines();
     out_line("<html>");
     out_line("<head>");
     out_line("<title>");
@@ -413,20 +434,7 @@ bool open_page(int index) {
 
     const file::PathParts m = main_parts();
     const std::string name = m.drive + m.directory + page + html_suffix();
-    if (!kiv::options.test) {
-        // The finished page is checked now and put in place when the run ends.
-        if (kiv::run.out) kiv::close_output_file(kiv::run.out);
-        kiv::run.out = nullptr;
-        std::FILE* fp =
-            kiv::open_output_file(name, false, "couldn't open destination file <%s>");
-        if (!fp) {
-            kiv::run.fatal = true;
-            msg::msg_state.fatal = true;
-            return false;
-        }
-        kiv::run.out = fp;
-        kiv::project_outfile(name);
-    }
+    if (!kiv::options.test && !html_switch_page_file(name)) return false;
     kiv::run.output.set(name);
     hp.page_node = index;
     hp.current_file = page;
@@ -438,7 +446,7 @@ bool open_page(int index) {
         title += detail::shown_title(index);
     }
     write_head_start(title);
-    write_meta_lines(&e);
+    html_meta_lines(&e);
     out_line("</head>");
     out_line(body_tag(e, e.backimage));
     write_raw_header(e);
@@ -459,7 +467,7 @@ void html_raw_footer() {
 void html_main_head(std::string_view title) {
     html_pages.page_node = 0;
     write_head_start(std::string(title));
-    write_meta_lines(nullptr);
+    html_meta_lines(nullptr);
     out_line("</head>");
     node_entry doc;  // the document-wide colours
     const NodeTable& t = node_table;

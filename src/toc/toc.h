@@ -268,6 +268,14 @@ void reset_html_pages();
 
 // ".htm", or ".html" with --force-long.
 std::string html_suffix();
+// Closes the page file being written and makes the named file the output (and a file of the
+// project). False, with the run made fatal, when it cannot be created.
+bool html_switch_page_file(const std::string& name);
+// The DOCTYPE line and the date comment that start every page.
+void html_doctype_lines();
+// The meta and link lines of a page head; the node's keywords and description when `e` is
+// given.
+void html_meta_lines(const node_entry* e);
 // The main output file's name without its directory, as links name it (its own suffix, which
 // --force-long does not change).
 std::string html_main_file();

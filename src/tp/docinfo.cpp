@@ -6,6 +6,7 @@
 #include "kiv/format.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
+#include "kiv/strip_styles.h"
 #include "msg/msg.h"
 #include "str/str.h"
 #include "sty/sty.h"
@@ -58,27 +59,13 @@ constexpr Key kKeys[] = {
     {"authoricon_active", Kind::icon, &DocInfo::authoricon_active},
 };
 
-// Every style marker removed, footnotes included: document information is plain text.
-void strip_all_styles(std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (sty::sty_marker_at(text, i) != 0) {
-            i += sty::kMarkerLength - 1;
-            continue;
-        }
-        out += text[i];
-    }
-    text.swap(out);
-}
-
 // The text chain of pass 1 has recoded the value and applied soft hyphens, quotes and tilde
 // marks; what is left is the finish for a plain text.
 std::string text_value(std::string_view raw) {
     std::string v(raw);
     str::trim(v);
     sty::sty_placeholders_to_markers(v);
-    strip_all_styles(v);
+    kiv::strip_all_styles(v);
     chr::tilde_marker_forms(v);
     chr::bang_unescape(v);
     chr::remove_soft_hyphen_marks(v);

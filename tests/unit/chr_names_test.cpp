@@ -85,6 +85,7 @@ TEST(ChrNames, QuotingInPlace) {
         {chr::stg_quote, "a \"b\"", "a \\\"b\\\""},
         {chr::stg_at_double, "a@b@@", "a@@b@@@@"},
         {chr::stg_at_single, "a@@b@@@", "a@b@@"},
+        {chr::makeindex_quote, "a!b@c|\"`x\"'y\"z\"", "a\"!b\"@c\"|\"\"`x\"\"'y\"z\""},
         {chr::rtf_keyword_clean, "a\\'85b\\'97c\\'96d\\'84e\\'93f\\'94", "a...b-c-d\"e\"f\""},
         // A word that has its delimiting blank keeps it alone; the others get one.
         {chr::rtf_control_spacing, "\\lquote x\\rquote\\ldblquote\\rdblquote\\emdash\\endash",
