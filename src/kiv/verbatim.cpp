@@ -111,6 +111,16 @@ void close_block(PassState& ps, std::string& line) {
 
 bool has(std::string_view line, std::string_view marker) { return str::contains(line, marker); }
 
+// Every block marker begins with "!begin_" or "!end_": a line without either holds none, and
+// the marker searches are skipped for it.
+bool may_hold_block_marker(std::string_view line) {
+    for (size_t i = line.find('!'); i != std::string_view::npos; i = line.find('!', i + 1)) {
+        const std::string_view rest = line.substr(i + 1);
+        if (rest.starts_with("begin_") || rest.starts_with("end_")) return true;
+    }
+    return false;
+}
+
 bool plain_overfull_format(Format f) {
     switch (f) {
     case Format::asc: case Format::man: case Format::stg: case Format::pch: case Format::tvh:
@@ -324,6 +334,7 @@ void raw_line_hook(std::string& line) {
 }
 
 void block_markers_hook(std::string& line, Pass pass) {
+    if (!may_hold_block_marker(line)) return;
     PassState& ps = pass_state(pass);
     const bool pass2 = pass == Pass::pass2;
     if (ps.block_mode != BlockMode::none) {
