@@ -12,9 +12,8 @@ namespace {
 
 // Whether the text holds one of the two tilde marker bytes.
 bool has_tilde_marker(std::string_view text) {
-    for (char c : text)
-        if (c == kNbspMark || c == kTildeMark) return true;
-    return false;
+    return text.find(kNbspMark) != std::string_view::npos ||
+           text.find(kTildeMark) != std::string_view::npos;
 }
 
 }  // namespace

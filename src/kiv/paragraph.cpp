@@ -155,6 +155,16 @@ void underfull_warning(const std::string& word, int length) {
     }
 }
 
+// The visible width of a word, measured once per word. Only markers, soft hyphens and the
+// "!" escapes make a plain-format width differ from the byte count; a word without them (most
+// words) is as wide as it is long.
+int word_width(std::string_view word, Format f) {
+    if (!is_plain(f)) return static_cast<int>(word.size());
+    for (char c : word)
+        if (c == kEsc || c == kSoftHyphen || c == '!') return visible_length(word);
+    return static_cast<int>(word.size());
+}
+
 // Everything the writer knows about the paragraph being written.
 struct Writer {
     Format f = Format::asc;
@@ -296,7 +306,7 @@ struct Writer {
 
     void forced_break() {
         if (f == Format::info && !aligned()) line += "@*";
-        write(line, true, false);
+        write(std::move(line), true, false);
         next_line();
         std::string_view code = break_code(f, kind);
         if (f != Format::info && !code.empty()) {
@@ -344,7 +354,7 @@ struct Writer {
         const char sep = (first && justify) ? kProtectedSpace : ' ';
         bool patterns_applied = false;
         for (;;) {
-            const int t = visible_length(word);
+            const int t = word_width(word, f);
             if (length + t <= width) {
                 line += word;
                 line += sep;
@@ -360,7 +370,7 @@ struct Writer {
                 const std::string whole = word;
                 if (split(word)) {
                     check_underfull(whole, last);
-                    write(line, false, false);
+                    write(std::move(line), false, false);
                     next_line();
                     continue;
                 }
@@ -374,7 +384,7 @@ struct Writer {
                 return;
             }
             check_underfull(word, last);
-            write(line, false, false);
+            write(std::move(line), false, false);
             next_line();
         }
     }
@@ -394,7 +404,8 @@ int paragraph_line_width() {
 
 void end_paragraph(bool reset) {
     if (word_list.words.empty()) return;
-    std::vector<std::string> words = std::move(word_list.words);
+    std::vector<std::string> words;
+    words.swap(word_list.words);
     const bool item_begins = word_list.item_begins;
     clear_words();
 
@@ -474,7 +485,7 @@ void end_paragraph(bool reset) {
             }
             w.place(std::move(word), i == 0, i + 1 == n);
         }
-        if (w.content > 0) w.write(w.line, false, true);
+        if (w.content > 0) w.write(std::move(w.line), false, true);
 
         plug::sty_check_verb_paragraph();
 
@@ -511,6 +522,13 @@ void end_paragraph(bool reset) {
             if (!w.compact) out_line("");
             break;
         }
+    }
+
+    // The emptied vector goes back to the word list, so that the next paragraph reuses its
+    // room instead of growing a new one word by word.
+    if (word_list.words.empty() && word_list.words.capacity() < words.capacity()) {
+        words.clear();
+        word_list.words.swap(words);
     }
 
     if (reset) {

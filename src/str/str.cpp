@@ -1,8 +1,10 @@
 #include "str/str.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace str {
@@ -121,7 +123,15 @@ size_t bracket_contents(std::string_view s, size_t& start, size_t& end) {
 }
 
 size_t find_8bit(std::string_view s) {
-    for (size_t i = 0; i < s.size(); ++i)
+    // Eight bytes at a time: a word without a high bit holds no 8-bit byte.
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & kHighBits) break;
+    }
+    for (; i < s.size(); ++i)
         if (static_cast<unsigned char>(s[i]) > 127) return i;
     return std::string_view::npos;
 }
