@@ -1,7 +1,9 @@
 // Recoding of internal text for the output format.
 #include <array>
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <unordered_set>
 
 #include "chr/chr.h"
 #include "chr/escapes.h"
@@ -64,10 +66,9 @@ size_t recode_start(std::string_view text) {
     if (text.size() < 2 || text[0] != '!' || text[1] < 'a' || text[1] > 'z') return 0;
     size_t end = text.find_first_of(" \t");
     if (end == std::string_view::npos) return kLeaveAlone;
-    std::string_view word = text.substr(0, end);
-    for (std::string_view c : kRecodedCommands)
-        if (c == word) return end;
-    return kLeaveAlone;
+    static const std::unordered_set<std::string_view> recoded(std::begin(kRecodedCommands),
+                                                              std::end(kRecodedCommands));
+    return recoded.count(text.substr(0, end)) ? end : kLeaveAlone;
 }
 
 bool is_alnum(unsigned char c) {
@@ -287,11 +288,16 @@ void recode_walk(std::string& text, size_t start, Family fam, int command_flag, 
     // other text: the TeX verbatim state is not entered then.
     const bool tex_verb = fam == Family::tex && !kiv::switches.no_effects;
     const size_t n = text.size();
+    const ByteTable& ordinary = ordinary_bytes(fam);
+    // A text of ordinary bytes only (most lines) stays as it is.
+    if (!(tex_verb && (recode_state.tex_verbatim || sty::sty_state.verbatim))) {
+        start = ordinary_run_end(text, start, ordinary);
+        if (start == n) return;
+    }
     std::string out;
     out.reserve(n + n / 4 + 16);
     out.append(text, 0, start);
     size_t none_from = std::string_view::npos;
-    const ByteTable& ordinary = ordinary_bytes(fam);
 
     for (size_t i = start; i < n;) {
         const bool verbatim = tex_verb && (recode_state.tex_verbatim || sty::sty_state.verbatim);

@@ -97,9 +97,12 @@ bool any_suppressing() {
 const Keyword* deciding_keyword(std::string_view line) {
     const Keyword* best = nullptr;
     for (size_t i = line.find('!'); i != std::string_view::npos; i = line.find('!', i + 1)) {
-        if (i + 1 >= line.size()) break;
-        const char second = line[i + 1];
-        if (second != 'i' && second != 'b' && second != 'e') continue;
+        if (i + 2 >= line.size()) break;
+        // Every keyword begins with "!if", "!be", "!el" or "!en".
+        const char second = line[i + 1], third = line[i + 2];
+        if (!((second == 'i' && third == 'f') || (second == 'b' && third == 'e') ||
+              (second == 'e' && (third == 'l' || third == 'n'))))
+            continue;
         const std::string_view rest = line.substr(i);
         for (const Keyword& k : kKeywords) {
             if (best && &k >= best) break;

@@ -8,19 +8,27 @@ WordList word_list;
 
 void reset_words() { word_list = WordList{}; }
 
+namespace {
+
+bool is_separator(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
 void add_words(std::string_view line) {
     bool dropped = false;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        size_t b = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-        if (i == b) continue;
-        if (word_list.words.size() >= kMaxWords) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    std::vector<std::string>& words = word_list.words;
+    while (p < end) {
+        while (p < end && is_separator(*p)) ++p;
+        const char* const b = p;
+        while (p < end && !is_separator(*p)) ++p;
+        if (p == b) continue;
+        if (words.size() >= kMaxWords) {
             dropped = true;
             break;
         }
-        word_list.words.emplace_back(line.substr(b, i - b));
+        words.emplace_back(b, p);
     }
     // Reported for every line that loses words, also when the limit is reached inside it.
     if (dropped) msg::msg_error("too many words used inside paragraph");

@@ -90,7 +90,8 @@ void string_insert_front(std::string& s, std::string_view text) {
 }
 
 void string_replace_char(std::string& s, char from, char to) {
-    std::replace(s.begin(), s.end(), from, to);
+    // Jumps from one occurrence to the next: most texts hold none.
+    for (size_t i = s.find(from); i != std::string::npos; i = s.find(from, i + 1)) s[i] = to;
 }
 
 void del_trailing_blanks(std::string& s) {
