@@ -182,6 +182,8 @@ struct Writer {
 
     void set_line(std::string s) {
         line = std::move(s);
+        // Room for a full line, so that appending its words does not grow it step by step.
+        line.reserve(static_cast<size_t>(std::max(width, 0)) * 2 + 32);
         length = visible_length(line);
         content = 0;
     }
@@ -199,7 +201,7 @@ struct Writer {
         }
         plug::sty_check_balance(s);
         str::replace_all(s, "!/", "!");
-        s.erase(std::remove(s.begin(), s.end(), kSoftHyphen), s.end());
+        if (s.find(kSoftHyphen) != std::string::npos) std::erase(s, kSoftHyphen);
 
         if (centred) {
             if (aligns_itself(f)) {
@@ -479,7 +481,7 @@ void end_paragraph(bool reset) {
             std::string& word = words[i];
             if (f == Format::pch) plug::sty_pch_token(word);
             if (word.empty()) continue;  // e.g. an item label that came out empty
-            if (word == "(!nl)") {
+            if (std::string_view(word) == std::string_view("(!nl)")) {
                 w.forced_break();
                 continue;
             }
