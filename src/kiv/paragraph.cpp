@@ -352,7 +352,8 @@ struct Writer {
         return true;
     }
 
-    void place(std::string word, bool first, bool last) {
+    // Places a word of the paragraph's own list; a word that is split keeps its rest there.
+    void place(std::string& word, bool first, bool last) {
         const char sep = (first && justify) ? kProtectedSpace : ' ';
         bool patterns_applied = false;
         for (;;) {
@@ -485,7 +486,7 @@ void end_paragraph(bool reset) {
                 w.forced_break();
                 continue;
             }
-            w.place(std::move(word), i == 0, i + 1 == n);
+            w.place(word, i == 0, i + 1 == n);
         }
         if (w.content > 0) w.write(std::move(w.line), false, true);
 
