@@ -1,5 +1,9 @@
 #include "kiv/words.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "msg/msg.h"
 
 namespace kiv {
@@ -12,6 +16,27 @@ namespace {
 
 bool is_separator(char c) { return c == ' ' || c == '\t'; }
 
+// The first blank or tab at or after `p`, or `end`. Takes eight bytes at a time: a byte equal
+// to a blank or tab becomes zero under the xor, and the lowest flagged zero byte is the first.
+const char* word_end(const char* p, const char* const end) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    constexpr uint64_t kBlanks = 0x2020202020202020ULL, kTabs = 0x0909090909090909ULL;
+    while (end - p >= 8) {
+        uint64_t x;
+        std::memcpy(&x, p, 8);
+        const uint64_t b = x ^ kBlanks, t = x ^ kTabs;
+        const uint64_t zero = (((b - kOnes) & ~b) | ((t - kOnes) & ~t)) & kHighs;
+        if (zero != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                return p + (std::countr_zero(zero) >> 3);
+            break;  // the bytes are found one by one below
+        }
+        p += 8;
+    }
+    while (p < end && !is_separator(*p)) ++p;
+    return p;
+}
+
 }  // namespace
 
 void add_words(std::string_view line) {
@@ -22,7 +47,7 @@ void add_words(std::string_view line) {
     while (p < end) {
         while (p < end && is_separator(*p)) ++p;
         const char* const b = p;
-        while (p < end && !is_separator(*p)) ++p;
+        p = word_end(p, end);
         if (p == b) continue;
         if (words.size() >= kMaxWords) {
             dropped = true;
