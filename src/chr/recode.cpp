@@ -75,10 +75,12 @@ bool is_alnum(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
+// RTF's hex escape of a byte: \'hh with upper-case digits.
 void append_hex_form(std::string& out, unsigned char c) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "\\'%02X", c);
-    out += buf;
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    out += "\\'";
+    out += kDigits[c >> 4];
+    out += kDigits[c & 0x0F];
 }
 
 // LyX files are declared Latin-1: a character with a Windows-1252 form of its own takes
