@@ -174,6 +174,7 @@ struct Writer {
          compact = false, fussy = false, justify = false;
 
     std::string line;       // the output line being built
+    std::string finished;   // a copy of a full line for the conversions, room kept per paragraph
     int length = 0;         // its visible length, trailing blank included
     int content = 0;        // words and break codes on it
     bool openers_pending = false;
@@ -194,7 +195,7 @@ struct Writer {
     }
 
     // Step 6: the conversions of a finished line, then the line is written.
-    void write(std::string s, bool forced, bool last) {
+    void write(std::string& s, bool forced, bool last) {
         if (openers_pending) {
             plug::sty_line_start_openers();
             openers_pending = false;
@@ -293,22 +294,29 @@ struct Writer {
         if (length < limit) underfull_warning(word, length);
     }
 
-    // The start of every line after the first.
+    // The start of every line after the first, built in the line's own room.
     void next_line() {
-        std::string s;
+        line.clear();
         if (is_rtf_family(f)) {
             const int q = env::env_quote_indent();
-            if (q > 0) s = str::strf("\\ri%d ", q);
+            if (q > 0) line = str::strf("\\ri%d ", q);
         } else {
-            env::env_indent_string(s);
+            env::env_indent_string(line);
         }
-        if (is_marker_prefix(f) && !s.empty()) plug::par_protect_prefix(s, s.size());
-        set_line(std::move(s));
+        if (is_marker_prefix(f) && !line.empty()) plug::par_protect_prefix(line, line.size());
+        length = visible_length(line);
+        content = 0;
+    }
+
+    // Writes the line built so far; `line` is left for next_line to start again.
+    void finish_line(bool forced, bool last) {
+        finished.assign(line);
+        write(finished, forced, last);
     }
 
     void forced_break() {
         if (f == Format::info && !aligned()) line += "@*";
-        write(std::move(line), true, false);
+        finish_line(true, false);
         next_line();
         std::string_view code = break_code(f, kind);
         if (f != Format::info && !code.empty()) {
@@ -373,7 +381,7 @@ struct Writer {
                 const std::string whole = word;
                 if (split(word)) {
                     check_underfull(whole, last);
-                    write(std::move(line), false, false);
+                    finish_line(false, false);
                     next_line();
                     continue;
                 }
@@ -387,7 +395,7 @@ struct Writer {
                 return;
             }
             check_underfull(word, last);
-            write(std::move(line), false, false);
+            finish_line(false, false);
             next_line();
         }
     }
@@ -488,7 +496,7 @@ void end_paragraph(bool reset) {
             }
             w.place(word, i == 0, i + 1 == n);
         }
-        if (w.content > 0) w.write(std::move(w.line), false, true);
+        if (w.content > 0) w.finish_line(false, true);
 
         plug::sty_check_verb_paragraph();
 
