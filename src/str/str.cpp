@@ -124,14 +124,19 @@ size_t bracket_contents(std::string_view s, size_t& start, size_t& end) {
 }
 
 size_t find_8bit(std::string_view s) {
-    // Eight bytes at a time: a word without a high bit holds no 8-bit byte.
+    // Eight bytes at a time: a word without a high bit holds no 8-bit byte. The last eight
+    // bytes are taken as one word too (overlapping the ones already seen), so that a text of
+    // ASCII only is never walked byte by byte.
     constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-    size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
+    auto clean = [&s](size_t at) {
         uint64_t word;
-        std::memcpy(&word, s.data() + i, 8);
-        if (word & kHighBits) break;
-    }
+        std::memcpy(&word, s.data() + at, 8);
+        return (word & kHighBits) == 0;
+    };
+    size_t i = 0;
+    while (i + 8 <= s.size() && clean(i)) i += 8;
+    if (i < s.size() && s.size() >= 8 && i + 8 > s.size() && clean(s.size() - 8))
+        return std::string_view::npos;
     for (; i < s.size(); ++i)
         if (static_cast<unsigned char>(s[i]) > 127) return i;
     return std::string_view::npos;
