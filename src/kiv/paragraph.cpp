@@ -174,7 +174,6 @@ struct Writer {
          compact = false, fussy = false, justify = false;
 
     std::string line;       // the output line being built
-    std::string finished;   // a copy of a full line for the conversions, room kept per paragraph
     int length = 0;         // its visible length, trailing blank included
     int content = 0;        // words and break codes on it
     bool openers_pending = false;
@@ -308,11 +307,9 @@ struct Writer {
         content = 0;
     }
 
-    // Writes the line built so far; `line` is left for next_line to start again.
-    void finish_line(bool forced, bool last) {
-        finished.assign(line);
-        write(finished, forced, last);
-    }
+    // Writes the line built so far. The conversions work on `line` itself: next_line starts
+    // it again, in the room it has by then.
+    void finish_line(bool forced, bool last) { write(line, forced, last); }
 
     void forced_break() {
         if (f == Format::info && !aligned()) line += "@*";
