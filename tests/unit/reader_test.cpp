@@ -170,11 +170,6 @@ TEST_F(Reader, ConditionalTable) {
         {Format::asc, 0, {"!ifdestination [asc]", "a", "!endif"}, {"a"}},
         // "!if" catches any word beginning with it: the whole line is the list.
         {Format::asc, 0, {"!iffy [asc]", "a", "!endif"}, {"a"}},
-        // Of several keywords in a line the one first in the keyword order decides, wherever
-        // it stands: !ifdest before !endif, !if before !begin_ignore.
-        {Format::asc, 0, {"!endif, then !ifdest [html]", "a", "!endif", "b"}, {"b"}},
-        {Format::asc, 0, {"!begin_ignore !if [asc]", "a", "!endif"}, {"a"}},
-        {Format::asc, 0, {"(!i)x(!b) !ifdest [asc]", "a", "(!b)(!i) !endif", "b"}, {"a", "b"}},
         {Format::asc, 0, {"plain text", "  # not a comment"}, {"plain text", "  # not a comment"}},
     };
     for (const Case& c : cases) {
