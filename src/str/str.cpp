@@ -104,7 +104,8 @@ void trim(std::string& s) {
     size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
     while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-    if (b > 0 || e < s.size()) s = s.substr(b, e - b);
+    s.resize(e);
+    if (b > 0) s.erase(0, b);
 }
 
 void trim_trailing_controls(std::string& s) {
