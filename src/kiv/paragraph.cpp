@@ -180,8 +180,9 @@ struct Writer {
 
     bool aligned() const { return centred || right || left; }
 
-    void set_line(std::string s) {
-        line = std::move(s);
+    // Starts a line with `s`, in the room the line buffer keeps for the whole paragraph.
+    void set_line(std::string_view s) {
+        line.assign(s);
         // Room for a full line, so that appending its words does not grow it step by step.
         line.reserve(static_cast<size_t>(std::max(width, 0)) * 2 + 32);
         length = visible_length(line);
@@ -293,18 +294,17 @@ struct Writer {
         if (length < limit) underfull_warning(word, length);
     }
 
-    // The start of every line after the first, built in the line's own room.
+    // The start of every line after the first.
     void next_line() {
-        line.clear();
+        std::string s;
         if (is_rtf_family(f)) {
             const int q = env::env_quote_indent();
-            if (q > 0) line = str::strf("\\ri%d ", q);
+            if (q > 0) s = str::strf("\\ri%d ", q);
         } else {
-            env::env_indent_string(line);
+            env::env_indent_string(s);
         }
-        if (is_marker_prefix(f) && !line.empty()) plug::par_protect_prefix(line, line.size());
-        length = visible_length(line);
-        content = 0;
+        if (is_marker_prefix(f) && !s.empty()) plug::par_protect_prefix(s, s.size());
+        set_line(std::move(s));
     }
 
     // Writes the line built so far. The conversions work on `line` itself: next_line starts
