@@ -10,7 +10,7 @@ awk -v n="$nodes" 'BEGIN {
     split("1 2 3 4 3 4 2 3", pattern, " ")
     print "!begin_document"
     print ""
-    appendix = int(n * 9 / 10)
+    appendix = int(n * 9 / 80) * 8   # at the start of the pattern, so no level is skipped
     for (i = 1; i <= n; i++) {
         level = pattern[(i - 1) % 8 + 1]
         if (i == appendix + 1) { print "!begin_appendix"; level = 1 }

@@ -3,6 +3,7 @@
 #include "chr/internal.h"
 #include "chr/tables.h"
 #include "msg/msg.h"
+#include "str/str.h"
 
 namespace chr {
 
@@ -115,9 +116,8 @@ int charset_code_in(std::string_view text) {
 
 void convert_input_line(std::string& line, int input_set) {
     if (line.empty() || line[0] == '#') return;
-    size_t first = 0;
-    while (first < line.size() && static_cast<unsigned char>(line[first]) < 0x80) ++first;
-    if (first == line.size()) return;
+    const size_t first = str::find_8bit(line);
+    if (first == std::string::npos) return;
 
     switch (input_set) {
     case kLatin1:

@@ -1,41 +1,55 @@
 // The author-level escapes "~", "!~", "!-" and "!/" and their marker bytes, and the raw RTF
 // escape.
 #include <cstdio>
+#include <string_view>
 
 #include "chr/chr.h"
 #include "chr/escapes.h"
 
 namespace chr {
 
+namespace {
+
+// Whether the text holds one of the two tilde marker bytes.
+bool has_tilde_marker(std::string_view text) {
+    return text.find(kNbspMark) != std::string_view::npos ||
+           text.find(kTildeMark) != std::string_view::npos;
+}
+
+}  // namespace
+
 void tilde_marks(std::string& text) {
+    // "~" and "!~" both hold a tilde: a line without one stays as it is.
+    size_t i = text.find('~');
+    if (i == std::string::npos) return;
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '!' && i + 1 < text.size() && text[i + 1] == '~') {
-            out += kTildeMark;
-            ++i;
-        } else if (text[i] == '~') {
-            out += kNbspMark;
-        } else {
-            out += text[i];
-        }
+    size_t from = 0;
+    while (i != std::string::npos) {
+        const bool literal = i > from && text[i - 1] == '!';
+        out.append(text, from, i - from - (literal ? 1 : 0));
+        out += literal ? kTildeMark : kNbspMark;
+        from = i + 1;
+        i = text.find('~', from);
     }
+    out.append(text, from, std::string::npos);
     text.swap(out);
 }
 
 void tilde_marker_forms(std::string& text, kiv::Format f) {
-    if (text.find_first_of("\x17\x18") == std::string::npos) return;
+    if (!has_tilde_marker(text)) return;
     const std::string_view nbsp = nbsp_form(f), tilde = literal_tilde_form(f);
     std::string out;
     out.reserve(text.size() + 16);
-    for (char c : text) {
-        if (c == kNbspMark)
-            out += nbsp;
-        else if (c == kTildeMark)
-            out += tilde;
-        else
-            out += c;
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != kNbspMark && c != kTildeMark) continue;
+        out.append(text, from, i - from);
+        out += c == kNbspMark ? nbsp : tilde;
+        from = i + 1;
     }
+    out.append(text, from, std::string::npos);
     text.swap(out);
 }
 

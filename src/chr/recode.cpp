@@ -1,5 +1,9 @@
 // Recoding of internal text for the output format.
+#include <array>
 #include <cstdio>
+#include <iterator>
+#include <string>
+#include <unordered_set>
 
 #include "chr/chr.h"
 #include "chr/escapes.h"
@@ -62,20 +66,21 @@ size_t recode_start(std::string_view text) {
     if (text.size() < 2 || text[0] != '!' || text[1] < 'a' || text[1] > 'z') return 0;
     size_t end = text.find_first_of(" \t");
     if (end == std::string_view::npos) return kLeaveAlone;
-    std::string_view word = text.substr(0, end);
-    for (std::string_view c : kRecodedCommands)
-        if (c == word) return end;
-    return kLeaveAlone;
+    static const std::unordered_set<std::string_view> recoded(std::begin(kRecodedCommands),
+                                                              std::end(kRecodedCommands));
+    return recoded.count(text.substr(0, end)) ? end : kLeaveAlone;
 }
 
 bool is_alnum(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
+// RTF's hex escape of a byte: \'hh with upper-case digits.
 void append_hex_form(std::string& out, unsigned char c) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "\\'%02X", c);
-    out += buf;
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    out += "\\'";
+    out += kDigits[c >> 4];
+    out += kDigits[c & 0x0F];
 }
 
 // LyX files are declared Latin-1: a character with a Windows-1252 form of its own takes
@@ -187,10 +192,56 @@ void append_byte(std::string& out, unsigned char c, Family fam, int input_set) {
         out += esc;
 }
 
+// Per family, the bytes that a walk copies unchanged outside inline verbatim text: printable
+// ASCII that the family does not escape and that starts no unit of its own (marker, quote,
+// placeholder, tilde). Every other byte goes through the byte-by-byte steps.
+using ByteTable = std::array<bool, 256>;
+
+ByteTable make_ordinary_table(Family fam) {
+    ByteTable t{};
+    for (int c = 0x20; c < 0x7F; ++c) {
+        if (c == '"' || c == '(' || c == '~') continue;
+        std::string out;
+        append_byte(out, static_cast<unsigned char>(c), fam, kSystem);
+        t[c] = out.size() == 1 && out[0] == static_cast<char>(c);
+    }
+    return t;
+}
+
+const ByteTable& ordinary_bytes(Family fam) {
+    static const std::array<ByteTable, 10> tables = [] {
+        std::array<ByteTable, 10> all{};
+        for (int f = 0; f < 10; ++f) all[f] = make_ordinary_table(static_cast<Family>(f));
+        return all;
+    }();
+    return tables[static_cast<int>(fam)];
+}
+
+// The end of the run of ordinary bytes that starts at `i`.
+size_t ordinary_run_end(std::string_view text, size_t i, const ByteTable& ordinary) {
+    while (i < text.size() && ordinary[static_cast<unsigned char>(text[i])]) ++i;
+    return i;
+}
+
+// Whether a plain format doubles or escapes a byte of the text.
+bool has_plain_reserved(std::string_view text, Format f) {
+    for (char c : text) {
+        switch (f) {
+        case Format::stg: if (c == '@') return true; break;
+        case Format::info: if (c == '@' || c == '}' || c == '{') return true; break;
+        case Format::tvh: if (c == '{') return true; break;
+        case Format::nroff: if (c == '\\') return true; break;
+        default: return false;
+        }
+    }
+    return false;
+}
+
 // The plain formats: 8-bit bytes are written unchanged; only the format's own reserved
 // characters are doubled or escaped.
 void recode_plain(std::string& text, Format f) {
-    for (size_t i = 0; i < text.size(); ++i) {
+    const bool has_9e = text.find(static_cast<char>(0x9E)) != std::string::npos;
+    for (size_t i = 0; has_9e && i < text.size(); ++i) {
         if (size_t m = marker_length(text, i)) {
             i += m - 1;
             continue;
@@ -199,6 +250,7 @@ void recode_plain(std::string& text, Format f) {
     }
     if (kiv::settings.universal_charset) placeholders_to_internal(text);
     if (f != Format::stg && f != Format::info && f != Format::tvh && f != Format::nroff) return;
+    if (!has_plain_reserved(text, f)) return;
 
     std::string out;
     out.reserve(text.size() + text.size() / 8);
@@ -238,19 +290,33 @@ void recode_walk(std::string& text, size_t start, Family fam, int command_flag, 
     // other text: the TeX verbatim state is not entered then.
     const bool tex_verb = fam == Family::tex && !kiv::switches.no_effects;
     const size_t n = text.size();
+    const ByteTable& ordinary = ordinary_bytes(fam);
+    // A text of ordinary bytes only (most lines) stays as it is.
+    if (!(tex_verb && (recode_state.tex_verbatim || sty::sty_state.verbatim))) {
+        start = ordinary_run_end(text, start, ordinary);
+        if (start == n) return;
+    }
     std::string out;
     out.reserve(n + n / 4 + 16);
     out.append(text, 0, start);
     size_t none_from = std::string_view::npos;
 
     for (size_t i = start; i < n;) {
+        const bool verbatim = tex_verb && (recode_state.tex_verbatim || sty::sty_state.verbatim);
+        if (!verbatim) {
+            const size_t run_end = ordinary_run_end(text, i, ordinary);
+            if (run_end > i) {
+                out.append(text, i, run_end - i);
+                i = run_end;
+                continue;
+            }
+        }
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (size_t m = marker_length(text, i)) {
             out.append(text, i, m);
             i += m;
             continue;
         }
-        const bool verbatim = tex_verb && (recode_state.tex_verbatim || sty::sty_state.verbatim);
         if (c == ' ') {
             out += verbatim ? kProtectedSpace : ' ';
             ++i;

@@ -2,6 +2,9 @@
 // scope, in the fixed search order.
 #include "kiv/commands.h"
 
+#include <iterator>
+#include <unordered_map>
+
 #include "env/env.h"
 #include "img/img.h"
 #include "kiv/verbatim.h"
@@ -275,10 +278,28 @@ constexpr CommandRecord kCommands[] = {
 
 std::span<const CommandRecord> command_table() { return kCommands; }
 
+namespace {
+
+// Every long and short name mapped to the first record that carries it, as the search of the
+// table in its order finds it. Built once from the constant table.
+using CommandIndex = std::unordered_map<std::string_view, const CommandRecord*>;
+
+CommandIndex build_command_index() {
+    CommandIndex index;
+    index.reserve(2 * std::size(kCommands));
+    for (const CommandRecord& r : kCommands) {
+        index.try_emplace(r.name, &r);
+        if (!r.short_name.empty()) index.try_emplace(r.short_name, &r);
+    }
+    return index;
+}
+
+}  // namespace
+
 const CommandRecord* find_command(std::string_view word) {
-    for (const CommandRecord& r : kCommands)
-        if (word == r.name || (!r.short_name.empty() && word == r.short_name)) return &r;
-    return nullptr;
+    static const CommandIndex index = build_command_index();
+    const auto it = index.find(word);
+    return it == index.end() ? nullptr : it->second;
 }
 
 }  // namespace kiv

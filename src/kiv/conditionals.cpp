@@ -1,7 +1,7 @@
 // The conditional commands: !ifdest, !ifndest, !iflang, !ifnlang, !ifos, !ifnos, !ifset,
 // !ifnset, !if, !begin_ignore, !else, !endif, !end_ignore. A keyword anywhere in a line makes
 // it a conditional line; the whole line is the list that is tested.
-#include <cstring>
+#include <string_view>
 
 #include "kiv/lists.h"
 #include "kiv/paragraph.h"
@@ -92,18 +92,34 @@ bool any_suppressing() {
     return false;
 }
 
+// The keyword that decides the line: of all keywords found anywhere in it, the one first in
+// the table. One scan visits each "!" once and tries the keywords that can begin there.
+const Keyword* deciding_keyword(std::string_view line) {
+    const Keyword* best = nullptr;
+    for (size_t i = line.find('!'); i != std::string_view::npos; i = line.find('!', i + 1)) {
+        if (i + 2 >= line.size()) break;
+        // Every keyword begins with "!if", "!be", "!el" or "!en".
+        const char second = line[i + 1], third = line[i + 2];
+        if (!((second == 'i' && third == 'f') || (second == 'b' && third == 'e') ||
+              (second == 'e' && (third == 'l' || third == 'n'))))
+            continue;
+        const std::string_view rest = line.substr(i);
+        for (const Keyword& k : kKeywords) {
+            if (best && &k >= best) break;
+            if (rest.starts_with(k.word)) {
+                best = &k;
+                break;
+            }
+        }
+        if (best == &kKeywords[0]) break;
+    }
+    return best;
+}
+
 }  // namespace
 
 void check_conditional(std::string& line, Pass pass) {
-    // Every keyword begins with "!": most lines are done after one scan.
-    if (std::memchr(line.data(), '!', line.size()) == nullptr) return;
-    const Keyword* found = nullptr;
-    for (const Keyword& k : kKeywords) {
-        if (line.find(k.word) != std::string::npos) {
-            found = &k;
-            break;
-        }
-    }
+    const Keyword* found = deciding_keyword(line);
     if (!found) return;
 
     switch (found->cond) {

@@ -157,6 +157,16 @@ void underfull_warning(const std::string& word, int length) {
     }
 }
 
+// The visible width of a word, measured once per word. Only markers, soft hyphens and the
+// "!" escapes make a plain-format width differ from the byte count; a word without them (most
+// words) is as wide as it is long.
+int word_width(std::string_view word, Format f) {
+    if (!is_plain(f)) return static_cast<int>(word.size());
+    for (char c : word)
+        if (c == kEsc || c == kSoftHyphen || c == '!') return visible_length(word);
+    return static_cast<int>(word.size());
+}
+
 // Everything the writer knows about the paragraph being written.
 struct Writer {
     Format f = Format::asc;
@@ -172,8 +182,11 @@ struct Writer {
 
     bool aligned() const { return centred || right || left; }
 
-    void set_line(std::string s) {
-        line = std::move(s);
+    // Starts a line with `s`, in the room the line buffer keeps for the whole paragraph.
+    void set_line(std::string_view s) {
+        line.assign(s);
+        // Room for a full line, so that appending its words does not grow it step by step.
+        line.reserve(static_cast<size_t>(std::max(width, 0)) * 2 + 32);
         length = visible_length(line);
         content = 0;
     }
@@ -184,14 +197,14 @@ struct Writer {
     }
 
     // Step 6: the conversions of a finished line, then the line is written.
-    void write(std::string s, bool forced, bool last) {
+    void write(std::string& s, bool forced, bool last) {
         if (openers_pending) {
             plug::sty_line_start_openers();
             openers_pending = false;
         }
         plug::sty_check_balance(s);
         str::replace_all(s, "!/", "!");
-        s.erase(std::remove(s.begin(), s.end(), kSoftHyphen), s.end());
+        if (s.find(kSoftHyphen) != std::string::npos) std::erase(s, kSoftHyphen);
 
         if (centred) {
             if (aligns_itself(f)) {
@@ -296,9 +309,13 @@ struct Writer {
         set_line(std::move(s));
     }
 
+    // Writes the line built so far. The conversions work on `line` itself: next_line starts
+    // it again, in the room it has by then.
+    void finish_line(bool forced, bool last) { write(line, forced, last); }
+
     void forced_break() {
         if (f == Format::info && !aligned()) line += "@*";
-        write(line, true, false);
+        finish_line(true, false);
         next_line();
         std::string_view code = break_code(f, kind);
         if (f != Format::info && !code.empty()) {
@@ -342,11 +359,12 @@ struct Writer {
         return true;
     }
 
-    void place(std::string word, bool first, bool last) {
+    // Places a word of the paragraph's own list; a word that is split keeps its rest there.
+    void place(std::string& word, bool first, bool last) {
         const char sep = (first && justify) ? kProtectedSpace : ' ';
         bool patterns_applied = false;
         for (;;) {
-            const int t = visible_length(word);
+            const int t = word_width(word, f);
             if (length + t <= width) {
                 line += word;
                 line += sep;
@@ -362,7 +380,7 @@ struct Writer {
                 const std::string whole = word;
                 if (split(word)) {
                     check_underfull(whole, last);
-                    write(line, false, false);
+                    finish_line(false, false);
                     next_line();
                     continue;
                 }
@@ -376,7 +394,7 @@ struct Writer {
                 return;
             }
             check_underfull(word, last);
-            write(line, false, false);
+            finish_line(false, false);
             next_line();
         }
     }
@@ -396,7 +414,8 @@ int paragraph_line_width() {
 
 void end_paragraph(bool reset) {
     if (word_list.words.empty()) return;
-    std::vector<std::string> words = std::move(word_list.words);
+    std::vector<std::string> words;
+    words.swap(word_list.words);
     const bool item_begins = word_list.item_begins;
     clear_words();
 
@@ -470,13 +489,13 @@ void end_paragraph(bool reset) {
             std::string& word = words[i];
             if (f == Format::pch) plug::sty_pch_token(word);
             if (word.empty()) continue;  // e.g. an item label that came out empty
-            if (word == "(!nl)") {
+            if (std::string_view(word) == std::string_view("(!nl)")) {
                 w.forced_break();
                 continue;
             }
-            w.place(std::move(word), i == 0, i + 1 == n);
+            w.place(word, i == 0, i + 1 == n);
         }
-        if (w.content > 0) w.write(w.line, false, true);
+        if (w.content > 0) w.finish_line(false, true);
 
         plug::sty_check_verb_paragraph();
 
@@ -513,6 +532,13 @@ void end_paragraph(bool reset) {
             if (!w.compact) out_line("");
             break;
         }
+    }
+
+    // The emptied vector goes back to the word list, so that the next paragraph reuses its
+    // room instead of growing a new one word by word.
+    if (word_list.words.empty() && word_list.words.capacity() < words.capacity()) {
+        words.clear();
+        word_list.words.swap(words);
     }
 
     if (reset) {

@@ -2,6 +2,8 @@
 // one-line !raw and !comment commands and the output around block includes.
 #include "kiv/verbatim.h"
 
+#include <iterator>
+
 #include "chr/chr.h"
 #include "env/env.h"
 #include "kiv/lists.h"
@@ -110,6 +112,39 @@ void close_block(PassState& ps, std::string& line) {
 }
 
 bool has(std::string_view line, std::string_view marker) { return str::contains(line, marker); }
+
+// Every block marker begins with "!begin_" or "!end_": a line without either holds none, and
+// the marker searches are skipped for it.
+bool may_hold_block_marker(std::string_view line) {
+    for (size_t i = line.find('!'); i != std::string_view::npos; i = line.find('!', i + 1)) {
+        const std::string_view rest = line.substr(i + 1);
+        if (rest.starts_with("begin_") || rest.starts_with("end_")) return true;
+    }
+    return false;
+}
+
+// The marker that decides a line outside a block: of all markers found anywhere in it, the
+// first in the order begin and end of each kind in turn. One scan over the "!" of the line.
+struct FoundMarker {
+    BlockMode mode = BlockMode::none;
+    bool end = false;
+};
+
+FoundMarker deciding_block_marker(std::string_view line) {
+    constexpr size_t kNone = 2 * std::size(kBlockKinds);
+    size_t best = kNone;  // 2 * kind index, plus 1 for an end marker
+    for (size_t i = line.find('!'); i != std::string_view::npos; i = line.find('!', i + 1)) {
+        const std::string_view rest = line.substr(i);
+        for (size_t k = 0; 2 * k < best; ++k) {
+            if (rest.starts_with(block_begin_marker(kBlockKinds[k]))) best = 2 * k;
+            else if (2 * k + 1 < best && rest.starts_with(block_end_marker(kBlockKinds[k])))
+                best = 2 * k + 1;
+        }
+        if (best == 0) break;
+    }
+    if (best == kNone) return {};
+    return {kBlockKinds[best / 2], (best & 1) != 0};
+}
 
 bool plain_overfull_format(Format f) {
     switch (f) {
@@ -324,6 +359,7 @@ void raw_line_hook(std::string& line) {
 }
 
 void block_markers_hook(std::string& line, Pass pass) {
+    if (!may_hold_block_marker(line)) return;
     PassState& ps = pass_state(pass);
     const bool pass2 = pass == Pass::pass2;
     if (ps.block_mode != BlockMode::none) {
@@ -342,24 +378,22 @@ void block_markers_hook(std::string& line, Pass pass) {
         }
         return;
     }
-    for (BlockMode mode : kBlockKinds) {
-        if (has(line, block_begin_marker(mode))) {
-            if (pass2) {
-                open_block(ps, mode, line);
-            } else {
-                ps.block_mode = mode;
-                line.clear();
-            }
-            return;
-        }
-        if (has(line, block_end_marker(mode))) {
-            if (pass2)
-                msg::msg_error("'%s' without '%s'", std::string(block_end_marker(mode)).c_str(),
-                               std::string(block_begin_marker(mode)).c_str());
+    const FoundMarker found = deciding_block_marker(line);
+    const BlockMode mode = found.mode;
+    if (mode == BlockMode::none) return;
+    if (!found.end) {
+        if (pass2) {
+            open_block(ps, mode, line);
+        } else {
+            ps.block_mode = mode;
             line.clear();
-            return;
         }
+        return;
     }
+    if (pass2)
+        msg::msg_error("'%s' without '%s'", std::string(block_end_marker(mode)).c_str(),
+                       std::string(block_begin_marker(mode)).c_str());
+    line.clear();
 }
 
 void block_line_hook(std::string& line) {

@@ -1,8 +1,10 @@
 #include "str/str.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace str {
@@ -88,7 +90,8 @@ void string_insert_front(std::string& s, std::string_view text) {
 }
 
 void string_replace_char(std::string& s, char from, char to) {
-    std::replace(s.begin(), s.end(), from, to);
+    // Jumps from one occurrence to the next: most texts hold none.
+    for (size_t i = s.find(from); i != std::string::npos; i = s.find(from, i + 1)) s[i] = to;
 }
 
 void del_trailing_blanks(std::string& s) {
@@ -101,7 +104,8 @@ void trim(std::string& s) {
     size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
     while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-    if (b > 0 || e < s.size()) s = s.substr(b, e - b);
+    s.resize(e);
+    if (b > 0) s.erase(0, b);
 }
 
 void trim_trailing_controls(std::string& s) {
@@ -121,7 +125,20 @@ size_t bracket_contents(std::string_view s, size_t& start, size_t& end) {
 }
 
 size_t find_8bit(std::string_view s) {
-    for (size_t i = 0; i < s.size(); ++i)
+    // Eight bytes at a time: a word without a high bit holds no 8-bit byte. The last eight
+    // bytes are taken as one word too (overlapping the ones already seen), so that a text of
+    // ASCII only is never walked byte by byte.
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    auto clean = [&s](size_t at) {
+        uint64_t word;
+        std::memcpy(&word, s.data() + at, 8);
+        return (word & kHighBits) == 0;
+    };
+    size_t i = 0;
+    while (i + 8 <= s.size() && clean(i)) i += 8;
+    if (i < s.size() && s.size() >= 8 && i + 8 > s.size() && clean(s.size() - 8))
+        return std::string_view::npos;
+    for (; i < s.size(); ++i)
         if (static_cast<unsigned char>(s[i]) > 127) return i;
     return std::string_view::npos;
 }

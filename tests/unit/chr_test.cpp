@@ -316,6 +316,33 @@ TEST_F(Chr, RecodeLeavesUnitsForLaterSteps) {
     EXPECT_EQ(recoded(Format::ldoc, "\x1B\x03\x84\x1B\x84"), "\x1B\x03\x84\x1B&auml;");
 }
 
+// Runs of bytes that need no change are copied whole: the bytes that do need one are found
+// at the start, inside and at the end of a run, and behind a command word.
+TEST_F(Chr, RecodeFindsSpecialBytesAroundRuns) {
+    struct FormatCase {
+        Format f;
+        std::string_view in, want;
+    };
+    const FormatCase cases[] = {
+        {Format::tex, "_a b_c d_", R"(\_a b\_c d\_)"},
+        {Format::tex, "plain words only", "plain words only"},
+        {Format::html, "<x & y>", "&lt;x &amp; y&gt;"},
+        {Format::ps, "(a) b\\", R"(\(a\) b\\)"},
+        {Format::ipf, "a.b:c&", "a&per.b&colon.c&amp."},
+        {Format::rtf, "{x}", R"(\{x\})"},
+        {Format::lyx, "a\\b", "a\\backslash\x19" "b"},
+        {Format::html, "!node A<B", "!node A&lt;B"},
+        {Format::tex, "!begin_node* a&b", R"(!begin_node* a\&b)"},
+        {Format::tex, "!set a&b", "!set a&b"},
+    };
+    for (const FormatCase& c : cases)
+        EXPECT_EQ(recoded(c.f, std::string(c.in)), c.want) << kiv::format_keyword(c.f) << ": "
+                                                            << c.in;
+    // Inside inline verbatim text LaTeX copies bytes unchanged and protects blanks; the
+    // text after it is escaped again.
+    EXPECT_EQ(recoded(Format::tex, "a_(!V)b_ c(!v)_"), "a\\_(!V)b_\x19" "c(!v)\\_");
+}
+
 TEST_F(Chr, LongLinesWithManyUnclosedPlaceholders) {
     std::string line;
     std::string want;
@@ -579,6 +606,20 @@ TEST_F(Chr, TildeMarksAndForms) {
     std::string t = "a~b!~c";
     chr::tilde_marks(t);
     EXPECT_EQ(t, "a\x17" "b\x18" "c");
+    const Case marks[] = {
+        {"~", "\x17"},
+        {"!~", "\x18"},
+        {"!~~", "\x18\x17"},
+        {"~!~", "\x17\x18"},
+        {"!!~x", "!\x18x"},
+        {"a!", "a!"},
+        {"no tilde at all", "no tilde at all"},
+    };
+    for (const Case& c : marks) {
+        std::string m(c.in);
+        chr::tilde_marks(m);
+        EXPECT_EQ(m, c.want) << c.in;
+    }
 
     struct FormCase {
         Format f;

@@ -123,6 +123,27 @@ TEST(StrCase, OnlyAsciiLettersFold) {
     EXPECT_EQ(str::find_8bit("abc"), std::string::npos);
 }
 
+TEST(StrFind8bit, AnyPositionOfALongText) {
+    // The search takes the text in blocks: a byte on either side of a block border counts.
+    for (size_t at : {0u, 6u, 7u, 8u, 9u, 15u, 16u, 30u}) {
+        std::string s(31, 'a');
+        s[at] = '\x80';
+        if (at + 1 < s.size()) s[s.size() - 1] = '\xFF';
+        EXPECT_EQ(str::find_8bit(s), at) << at;
+    }
+    EXPECT_EQ(str::find_8bit(std::string(40, '\x7F')), std::string::npos);
+    EXPECT_EQ(str::find_8bit(""), std::string::npos);
+}
+
+TEST(StrReplaceChar, EveryOccurrence) {
+    std::string s = "\x19" "a\x19\x19" "b\x19";
+    str::string_replace_char(s, '\x19', ' ');
+    EXPECT_EQ(s, " a  b ");
+    std::string none = "abc";
+    str::string_replace_char(none, 'x', 'y');
+    EXPECT_EQ(none, "abc");
+}
+
 TEST(StrNumbers, DecimalFromTheStart) {
     EXPECT_EQ(str::to_int("12"), 12);
     EXPECT_EQ(str::to_int("-1"), -1);

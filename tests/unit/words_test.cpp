@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "kiv/words.h"
 #include "para_capture.h"
 
@@ -23,6 +26,26 @@ TEST(Words, SplitAtBlanksAndTabs) {
     EXPECT_TRUE(kiv::word_list.words.empty());
     EXPECT_FALSE(kiv::word_list.item_begins);
     EXPECT_EQ(kiv::parameters(), "");
+}
+
+// Words of every length up to past sixteen bytes, ended by a blank, a tab or the line end:
+// the word ends are found at any position of the eight-byte steps, 8-bit bytes and control
+// bytes (0x20 and 0x09 after a xor must not be confused with them) included.
+TEST(Words, LongAndShortWordsEndAtTheFirstBlankOrTab) {
+    Capture c(Format::asc);
+    std::vector<std::string> want;
+    std::string line;
+    for (size_t n = 1; n <= 19; ++n) {
+        std::string w;
+        for (size_t k = 0; k < n; ++k) w += "ab\x84\x29\x19\xA0\x89\x21"[k % 8];
+        want.push_back(w);
+        line += w;
+        line += n % 3 == 0 ? "\t" : n % 2 == 0 ? "  " : " ";
+    }
+    line += "end";
+    want.push_back("end");
+    kiv::add_words(line);
+    EXPECT_EQ(kiv::word_list.words, want);
 }
 
 TEST(Words, AtMost800AndEachLineThatLosesWordsIsReported) {
