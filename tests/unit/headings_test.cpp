@@ -360,6 +360,7 @@ TEST_F(HeadingTest, PureCHelpBottomLineWithContentsAndQuotes) {
 }
 
 TEST_F(HeadingTest, TurboVisionTopicsAndBottomLines) {
+    kiv::settings.toc_used = true;
     convert(Format::tvh, {n(1, "Intro"), label("Here"), n(1, "Next one")});
     const std::string hline = " " + std::string(69, '\xC4');
     EXPECT_EQ(lines(),
