@@ -1,8 +1,10 @@
 // The built-in pictures as complete files: GIF for HTML (img_html), Windows BMP for the RTF
 // and WinHelp formats (img_win) and GEM IMG for ST-Guide and AmigaGuide (img_stg). Each is
-// made from its size and a small drawing: a frame with a pattern inside, different for every
-// picture, so that the files are real pictures of exactly the recorded size.
+// made from its size and a small drawing: a frame with the button's symbol inside (house,
+// arrows) or a pattern that differs from picture to picture, at exactly the recorded size.
 #include "img/img.h"
+
+#include <cmath>
 
 namespace img {
 
@@ -10,13 +12,58 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-// Colour index 0..3 of a pixel: 0 background, 1 frame, 2 pattern, 3 highlight.
-int pixel(unsigned x, unsigned y, unsigned w, unsigned h, int pattern) {
-    if (x == 0 || y == 0 || x + 1 == w || y + 1 == h) return 1;
-    if (x == 1 || y == 1) return 3;
+// Colour indices: 0 background, 1 frame, 2 drawing, 3 highlight.
+constexpr int kBack = 0, kFrame = 1, kInk = 2, kLight = 3;
+
+// The hatched fill of the pictures that carry no symbol of their own.
+int hatch(unsigned x, unsigned y, int pattern) {
     unsigned p = static_cast<unsigned>(pattern) % 7u + 3u;
-    return (x + y * (p - 1)) % p == 0 ? 2 : 0;
+    return (x + y * (p - 1)) % p == 0 ? kInk : kBack;
 }
+
+// The symbols of the navigation buttons, on coordinates scaled to -1..1 across the picture
+// (u to the right, v downwards): a house, arrows up, left and right, and an arrow up to a
+// bar for the top link.
+bool arrow_right(double u, double v) {
+    if (u >= 0.0 && u <= 0.7 && std::fabs(v) <= 0.7 - u) return true;  // head
+    return u >= -0.65 && u < 0.0 && std::fabs(v) <= 0.22;                // shaft
+}
+bool house(double u, double v) {
+    if (v >= -0.7 && v < -0.05 && std::fabs(u) <= (v + 0.7) * 1.1) return true;  // roof
+    if (v >= -0.05 && v <= 0.65 && std::fabs(u) <= 0.48)                         // walls
+        return !(std::fabs(u) <= 0.14 && v >= 0.2);                               // a door
+    return false;
+}
+bool symbol(int index, double u, double v) {
+    switch (index) {
+    case kHm: case kNoHm: return house(u, v);
+    case kRg: case kNoRg: return arrow_right(u, v);
+    case kLf: case kNoLf: return arrow_right(-u, v);
+    case kUp: case kNoUp: return arrow_right(-v, u);
+    case kTp: return (v >= -0.75 && v <= -0.55 && std::fabs(u) <= 0.7) ||
+                     arrow_right(-(v + 0.1) * 1.2, u * 1.2);
+    default: return false;
+    }
+}
+bool has_symbol(int index) { return index <= kTp; }
+
+}  // namespace
+
+// Colour index of a pixel of a built-in picture: a frame with a highlight on its upper and
+// left edges, inside it the picture's symbol (drawn in the highlight colour for the inactive
+// buttons) or, for the other pictures, a hatch that differs from picture to picture.
+int builtin_pixel(int index, unsigned x, unsigned y, unsigned w, unsigned h) {
+    if (x == 0 || y == 0 || x + 1 == w || y + 1 == h) return kFrame;
+    if (x == 1 || y == 1) return kLight;
+    if (!has_symbol(index)) return hatch(x, y, index);
+    const double u = (2.0 * x + 1.0 - w) / (w - 2.0);
+    const double v = (2.0 * y + 1.0 - h) / (h - 2.0);
+    if (!symbol(index, u, v)) return kBack;
+    const bool inactive = index >= kNoHm && index <= kNoRg;
+    return inactive ? kLight : kInk;
+}
+
+namespace {
 
 void put16le(Bytes& b, unsigned v) {
     b.push_back(static_cast<unsigned char>(v & 0xFF));
@@ -89,7 +136,7 @@ Bytes img_html(unsigned width, unsigned height, bool gif89a, bool transparent, i
     for (unsigned y = 0; y < height; ++y) {
         for (unsigned x = 0; x < width; ++x) {
             if (n % 2 == 0) bw.put(kClear, kWidth);
-            bw.put(static_cast<unsigned>(pixel(x, y, width, height, pattern)), kWidth);
+            bw.put(static_cast<unsigned>(builtin_pixel(pattern, x, y, width, height)), kWidth);
             ++n;
         }
     }
@@ -138,7 +185,7 @@ Bytes img_win(unsigned width, unsigned height, int pattern) {
         const unsigned y = height - 1 - row;  // bottom-up
         Bytes line(stride, 0);
         for (unsigned x = 0; x < width; ++x) {
-            unsigned v = static_cast<unsigned>(pixel(x, y, width, height, pattern));
+            unsigned v = static_cast<unsigned>(builtin_pixel(pattern, x, y, width, height));
             line[x / 2] |= static_cast<unsigned char>(x % 2 == 0 ? v << 4 : v);
         }
         b.insert(b.end(), line.begin(), line.end());
@@ -158,7 +205,7 @@ Bytes img_stg(unsigned width, unsigned height, int pattern) {
             unsigned char byte = 0;
             for (unsigned bit = 0; bit < 8; ++bit) {
                 unsigned x = i * 8 + bit;
-                if (x < width && pixel(x, y, width, height, pattern) % 2 == 1)
+                if (x < width && builtin_pixel(pattern, x, y, width, height) % 2 == 1)
                     byte |= static_cast<unsigned char>(0x80 >> bit);
             }
             b.push_back(byte);

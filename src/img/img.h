@@ -59,6 +59,9 @@ struct PixelSize {
 PixelSize builtin_size(int index, bool transparent);
 // The complete file of a built-in picture (GIF for the first 15, then BMP, then GEM IMG).
 std::vector<unsigned char> builtin_data(int index, bool transparent);
+// Colour index 0..3 (background, frame, drawing, highlight) of pixel x, y of a built-in
+// picture of w by h pixels: the buttons show a house and arrows, the others a hatch.
+int builtin_pixel(int index, unsigned x, unsigned y, unsigned w, unsigned h);
 // The makers of the three kinds, for any size.
 std::vector<unsigned char> img_html(unsigned width, unsigned height, bool gif89a,
                                     bool transparent, int pattern);

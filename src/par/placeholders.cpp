@@ -76,9 +76,11 @@ void tilde_marks_back(std::string& s) {
         if (c == chr::kNbspMark || c == chr::kTildeMark) c = '~';
 }
 
-// An address inside a double-quoted attribute.
+// An address inside a double-quoted attribute: an "&" of a query string is written as
+// "&amp;", so that neither an SGML parser nor a browser takes it for an entity.
 std::string href(std::string address) {
     tilde_marks_back(address);
+    str::replace_all(address, "&", "&amp;");
     str::replace_all(address, "\"", "%22");
     return address;
 }

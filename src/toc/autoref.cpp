@@ -174,6 +174,98 @@ bool inside_code(std::string_view t, size_t pos) {
     return c < 8 || c >= 128;
 }
 
+// The bytes of the line that belong to the output format's own markup, which a name must not
+// overlap: HTML and SGML tags and entities, RTF and TeX control words, IPF tags and symbols,
+// ST-Guide and AmigaGuide commands. The text's own special characters are escaped by then
+// ("<" is "&lt;", "\\" a control symbol, ":" in IPF "&colon."), so every such start byte
+// that is left opens markup. Internal codes (ESC, code, byte, ESC) are stepped over whole.
+std::vector<bool> markup_mask(std::string_view t) {
+    std::vector<bool> mask(t.size(), false);
+    const kiv::Format f = kiv::fmt();
+    enum class Kind { none, sgml, rtf, tex, ipf, guide } kind = Kind::none;
+    switch (f) {
+    case kiv::Format::html: case kiv::Format::hh: case kiv::Format::ldoc: kind = Kind::sgml; break;
+    case kiv::Format::rtf: case kiv::Format::win: case kiv::Format::aqv: case kiv::Format::wh4:
+        kind = Kind::rtf;
+        break;
+    case kiv::Format::tex: case kiv::Format::pdf: kind = Kind::tex; break;
+    case kiv::Format::ipf: kind = Kind::ipf; break;
+    case kiv::Format::stg: case kiv::Format::amg: kind = Kind::guide; break;
+    default: return mask;
+    }
+    auto is_alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    auto is_alnum = [&](char c) { return is_alpha(c) || (c >= '0' && c <= '9'); };
+    auto mark = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to && k < t.size(); ++k) mask[k] = true;
+    };
+    const size_t n = t.size();
+    size_t i = 0;
+    while (i < n) {
+        const char c = t[i];
+        if (c == kEsc && i + 3 < n && t[i + 3] == kEsc) {
+            i += 4;
+            continue;
+        }
+        size_t end = i;
+        switch (kind) {
+        case Kind::sgml:
+            if (c == '<') {
+                end = t.find('>', i);
+                end = end == std::string_view::npos ? n : end + 1;
+            } else if (c == '&') {
+                size_t k = i + 1;
+                while (k < n && (is_alnum(t[k]) || t[k] == '#')) ++k;
+                if (k < n && t[k] == ';') end = k + 1;
+            }
+            break;
+        case Kind::rtf:
+        case Kind::tex:
+            if (c == '\\' && i + 1 < n) {
+                size_t k = i + 1;
+                if (is_alpha(t[k])) {
+                    while (k < n && is_alpha(t[k])) ++k;
+                    if (kind == Kind::rtf) {
+                        if (k < n && t[k] == '-') ++k;
+                        while (k < n && t[k] >= '0' && t[k] <= '9') ++k;
+                    }
+                    end = k;
+                } else if (kind == Kind::rtf && t[k] == '\'' && k + 2 < n) {
+                    end = k + 3;
+                } else {
+                    end = k + 1;
+                }
+            }
+            break;
+        case Kind::ipf:
+            if ((c == ':' || c == '&') && i + 1 < n && is_alpha(t[i + 1])) {
+                size_t k = t.find('.', i);
+                end = k == std::string_view::npos ? n : k + 1;
+            }
+            break;
+        case Kind::guide:
+            if (c == '@' && i + 1 < n && t[i + 1] == '{') {
+                size_t k = t.find('}', i);
+                end = k == std::string_view::npos ? n : k + 1;
+            }
+            break;
+        case Kind::none: break;
+        }
+        if (end > i) {
+            mark(i, end);
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return mask;
+}
+
+bool overlaps(const std::vector<bool>& mask, size_t pos, size_t len) {
+    for (size_t k = pos; k < pos + len && k < mask.size(); ++k)
+        if (mask[k]) return true;
+    return false;
+}
+
 struct Match {
     int entry = 0;
     int length = 0;
@@ -186,6 +278,7 @@ struct Match {
 Match best_match(const ReferenceIndex& x, std::string_view t, bool forced) {
     Match best;
     best.entry = INT_MAX;
+    const std::vector<bool> markup = markup_mask(t);
     int state = 0;
     for (size_t i = 0; i < t.size(); ++i) {
         const unsigned char c = byte_at(t, i);
@@ -213,6 +306,7 @@ Match best_match(const ReferenceIndex& x, std::string_view t, bool forced) {
                 continue;
             if (pos > 0 && !kBoundary[byte_at(t, pos - 1)]) continue;
             if (i + 1 < t.size() && !kBoundary[byte_at(t, i + 1)]) continue;
+            if (overlaps(markup, pos, static_cast<size_t>(len))) continue;
             best.entry = e;
             best.length = len;
             best.pos = pos;

@@ -195,10 +195,20 @@ void write_bottomline_tvh() {
     if (kiv::switches.no_bottomlines) return;
     plug::write_hline();
     Neighbours n = neighbours_of(current_entry(), target_title);
-    if (n.up.empty()) n.up = plug::word_contents();
-    if (n.previous.empty()) n.previous = plug::word_contents();
-    out_line("  { \x1E :" + tvh_identifier(n.up) + "}");
-    out_text(" {\x11\xC4:" + tvh_identifier(n.previous) + "}");
+    // Only a document with a table of contents has a Contents topic to fall back on; without
+    // one the arrow is written as plain text, so the help compiler meets no unknown topic.
+    if (kiv::settings.toc_used) {
+        if (n.up.empty()) n.up = plug::word_contents();
+        if (n.previous.empty()) n.previous = plug::word_contents();
+    }
+    if (n.up.empty())
+        out_line("   \x1E");
+    else
+        out_line("  { \x1E :" + tvh_identifier(n.up) + "}");
+    if (n.previous.empty())
+        out_text(" \x11\xC4");
+    else
+        out_text(" {\x11\xC4:" + tvh_identifier(n.previous) + "}");
     if (!n.next.empty())
         out_line("\xC1{\xC4\x10:" + tvh_identifier(n.next) + "}");
     else

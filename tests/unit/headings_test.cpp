@@ -360,6 +360,7 @@ TEST_F(HeadingTest, PureCHelpBottomLineWithContentsAndQuotes) {
 }
 
 TEST_F(HeadingTest, TurboVisionTopicsAndBottomLines) {
+    kiv::settings.toc_used = true;
     convert(Format::tvh, {n(1, "Intro"), label("Here"), n(1, "Next one")});
     const std::string hline = " " + std::string(69, '\xC4');
     EXPECT_EQ(lines(),
@@ -405,17 +406,20 @@ TEST_F(HeadingTest, DrcNodeLines) {
 
 TEST_F(HeadingTest, PostScriptHeadings) {
     convert(Format::ps, {n(1, "Intro"), n(2, "Setup")});
-    EXPECT_EQ(lines(), (Lines{"18 changeFontSize", "newline", "Bon", "(1  Intro) kivshow", "Boff",
-                              "11 changeFontSize", "changeBaseFont", "newline",
-                              "14 changeFontSize", "newline", "Bon", "(1.1  Setup) kivshow",
-                              "Boff", "11 changeFontSize", "changeBaseFont", "newline"}));
+    const std::string back = "basefont 2 eq { changeBaseFont } if";
+    EXPECT_EQ(lines(), (Lines{"18 changeFontSize", "newline", back, "Bon", "(1  Intro) kivshow",
+                              "Boff", "11 changeFontSize", "changeBaseFont", "newline",
+                              "14 changeFontSize", "newline", back, "Bon",
+                              "(1.1  Setup) kivshow", "Boff", "11 changeFontSize",
+                              "changeBaseFont", "newline"}));
 
     TearDown();
     SetUp();
     kiv::switches.use_style_book = true;
     convert(Format::ps, {n(1, "Intro")});
-    EXPECT_EQ(lines(), (Lines{"25 changeFontSize", "newline", "Bon", "(Kapitel 1 Intro) kivshow",
-                              "Boff", "11 changeFontSize", "changeBaseFont", "newline"}));
+    EXPECT_EQ(lines(), (Lines{"25 changeFontSize", "newline", back, "Bon",
+                              "(Kapitel 1 Intro) kivshow", "Boff", "11 changeFontSize",
+                              "changeBaseFont", "newline"}));
 }
 
 TEST_F(HeadingTest, HelpIdIsAnExtraTarget) {

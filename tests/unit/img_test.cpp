@@ -337,3 +337,29 @@ TEST(ImgBuiltins, SizesAfterPassOne) {
 }
 
 }  // namespace
+
+// The navigation buttons show what they do: the left arrow is the right one mirrored, the up
+// arrow the right one turned, the house differs from every arrow, and an inactive button
+// shows its active button's symbol in the highlight colour.
+TEST(ImgBuiltins, NavigationButtonsShowTheirSymbols) {
+    for (bool transparent : {false, true}) {
+        const unsigned w = img::builtin_size(img::kHm, transparent).width;
+        SCOPED_TRACE(w);
+        auto px = [w](int i, unsigned x, unsigned y) { return img::builtin_pixel(i, x, y, w, w); };
+        long inked = 0, differs_from_home = 0;
+        // Inside the frame and its highlight edges, which are not mirrored.
+        for (unsigned y = 2; y + 2 < w; ++y) {
+            for (unsigned x = 2; x + 2 < w; ++x) {
+                const int right = px(img::kRg, x, y);
+                inked += right == 2;
+                EXPECT_EQ(px(img::kLf, w - 1 - x, y), right) << x << "," << y;
+                EXPECT_EQ(px(img::kUp, y, w - 1 - x), right) << x << "," << y;
+                differs_from_home += px(img::kHm, x, y) != right;
+                for (int i = img::kHm; i <= img::kRg; ++i)
+                    EXPECT_EQ(px(i + img::kNoHm, x, y), px(i, x, y) == 2 ? 3 : px(i, x, y));
+            }
+        }
+        EXPECT_GT(inked, static_cast<long>(w * w / 8));
+        EXPECT_GT(differs_from_home, static_cast<long>(w * w / 16));
+    }
+}

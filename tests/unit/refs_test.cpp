@@ -359,6 +359,39 @@ std::string plain_rule(std::string text, bool forced) {
     return text;
 }
 
+// Names that are also words of a format's markup are not linked inside that markup (a tag,
+// an entity, a control word, a help command), only in the text after it.
+TEST_F(RefsTest, NamesInsideFormatMarkupStayAlone) {
+    struct Case {
+        Format format;
+        std::string_view markup;  // stays as it is; the "b" behind it is linked
+    };
+    const Case cases[] = {
+        {Format::html, "<b>x</b> &amp; <a href=\"b\">x</a> "},
+        {Format::ldoc, "<bf>x</bf> &amp; "},
+        {Format::win, "{\\b x} {\\fs20 y} \\'e4 "},
+        {Format::aqv, "{\\b x}\\par "},
+        {Format::pdf, "\\textbf{x} \\amp "},
+        {Format::ipf, ":hp2.x:ehp2. &amp. :link reftype=hd refid=b.y:elink. "},
+        {Format::amg, "@{B}x@{b} "},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SCOPED_TRACE(testing::PrintToString(c.markup));
+        kiv::options.format = c.format;
+        for (const char* n : {"b", "B", "amp", "lt", "gt", "a", "href", "bf", "fs20", "e4", "par",
+                              "textbf", "hp2", "ehp2", "link", "hd", "Other"})
+            node(n);
+        inside(toc::node_count());
+        const std::string text = std::string(c.markup) + "b";
+        const std::string got = scan(text);
+        EXPECT_EQ(got.substr(0, c.markup.size()), c.markup);
+        EXPECT_NE(got, text);
+        TearDown();
+    }
+    SetUp();
+}
+
 TEST_F(RefsTest, ScanEqualsThePlainRuleOnGeneratedTexts) {
     // Small alphabets, so that names overlap, share prefixes, sit inside other names and
     // words, next to markers, and repeat; marker index bytes are among the name bytes.
