@@ -15,6 +15,7 @@
 #include "msg/msg.h"
 #include "str/str.h"
 #include "sty/sty.h"
+#include "toc/toc.h"
 
 namespace kiv {
 
@@ -169,12 +170,7 @@ void free_heading(int level) {
         strip_all_styles(text);
         out_line("newline");
         out_line(str::strf("%d changeFontSize", ps_size(level)));
-        out_line("Bon");
-        out_line("(" + text + ") kivshow");
-        out_line("Boff");
-        out_line("11 changeFontSize");
-        out_line("changeBaseFont");
-        out_line("newline");
+        toc::write_ps_heading_text(text);
         break;
     default: break;
     }

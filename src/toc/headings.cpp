@@ -459,9 +459,16 @@ void heading_ps(const node_entry& e, int level, const std::string& title,
         text = number_and_title(number, title);
     out_line(str::strf("%d changeFontSize", kSizes[level][style_book() ? 1 : 0]));
     out_line("newline");
+    write_ps_heading_text(text);
+}
+
+}  // namespace
+
+void write_ps_heading_text(const std::string& text) {
     // Every heading ends by switching to the other base font for its text. Switching back
     // first, when the previous heading left the second base font on, keeps all headings in
-    // the first font and all text in the second, instead of alternating from node to node.
+    // the first font and all text in the second, instead of alternating from heading to
+    // heading.
     out_line("basefont 2 eq { changeBaseFont } if");
     out_line("Bon");
     out_line("(" + text + ") kivshow");
@@ -470,8 +477,6 @@ void heading_ps(const node_entry& e, int level, const std::string& title,
     out_line("changeBaseFont");
     out_line("newline");
 }
-
-}  // namespace
 
 const node_entry& detail::current_entry() { return node(node_table.current_node); }
 

@@ -360,6 +360,10 @@ void mark_toc_written();
 // The stg/amg popup node is open: the paragraph writer limits lines to 60.
 inline bool in_popup_node() { return node_table.stg_popup; }
 
+// PostScript: the heading text in the heading font, then the text font for what follows
+// (node headings and free headings alike).
+void write_ps_heading_text(const std::string& text);
+
 // man pages with !man_lpp: the footer of the full page, and the header of the next one.
 // The header returns the number of lines it put on the page (2, or 0 when none is written).
 void man_page_footer();

@@ -45,7 +45,7 @@ TEST_F(FreeHeading, FormsPerFormat) {
         {Format::hh, 4, "<h4>Results</h4>\n"},
         {Format::tvh, 1, " Results \xDC\n  \xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\n\n\n"},
         {Format::ps, 2,
-         "newline\n14 changeFontSize\nBon\n(Results) kivshow\nBoff\n11 changeFontSize\n"
+         "newline\n14 changeFontSize\nbasefont 2 eq { changeBaseFont } if\nBon\n(Results) kivshow\nBoff\n11 changeFontSize\n"
          "changeBaseFont\nnewline\n"},
         {Format::lyx, 1, ""},
         {Format::ipf, 1, ""},
