@@ -171,13 +171,12 @@ void heading_lyx(int level, bool invisible, const std::string& title) {
     out_line("");
 }
 
-// Main part, appendix, and invisible nodes (which have no number anywhere else either).
-constexpr const char* kInfoSections[5][3] = {
-    {"", "", ""},
-    {"@chapter %s", "@appendix %s", "@unnumbered %s"},
-    {"@section %s", "@appendixsec %s", "@unnumberedsec %s"},
-    {"@subsection %s", "@appendixsubsec %s", "@unnumberedsubsec %s"},
-    {"@subsubsection %s", "@appendixsubsubsec %s", "@unnumberedsubsubsec %s"},
+constexpr const char* kInfoSections[5][2] = {
+    {"", ""},
+    {"@chapter %s", "@appendix %s"},
+    {"@section %s", "@appendixsec %s"},
+    {"@subsection %s", "@appendixsubsec %s"},
+    {"@subsubsection %s", "@appendixsubsubsec %s"},
 };
 
 void heading_info(const node_entry& e, int level, const std::string& title) {
@@ -192,8 +191,7 @@ void heading_info(const node_entry& e, int level, const std::string& title) {
     out_line("");
     out_line(str::strf("@node %s, %s, %s, %s", name.c_str(), next.c_str(), prev.c_str(),
                        up.c_str()));
-    const int column = e.invisible ? 2 : (e.in_appendix ? 1 : 0);
-    out_line(str::strf(kInfoSections[level][column], title.c_str()));
+    out_line(str::strf(kInfoSections[level][e.in_appendix ? 1 : 0], title.c_str()));
 }
 
 // ---- RTF and the WinHelp topics ------------------------------------------------------------
