@@ -9,6 +9,7 @@
 #include "kiv/reader.h"
 #include "kiv/state.h"
 #include "msg/msg.h"
+#include "reader_fixture.h"
 
 namespace {
 
@@ -16,31 +17,8 @@ using kiv::Format;
 using kiv::Pass;
 using Lines = std::vector<std::string>;
 
-class ConditionalKeywords : public ::testing::Test {
+class ConditionalKeywords : public ReaderFixture {
 protected:
-    std::FILE* log = nullptr;
-
-    void SetUp() override {
-        msg::msg_reset();
-        kiv::reset_run_state();
-        kiv::reset_reader();
-        kiv::reset_symbols();
-        kiv::reset_lang();
-        kiv::options = kiv::Options{};
-        log = std::tmpfile();
-        msg::msg_set_log(log);
-    }
-    void TearDown() override {
-        msg::msg_set_log(nullptr);
-        std::fclose(log);
-        kiv::reset_reader();
-        kiv::reset_run_state();
-        kiv::reset_symbols();
-        kiv::reset_lang();
-        kiv::options = kiv::Options{};
-        msg::msg_reset();
-    }
-
     // The lines that are neither conditional lines nor suppressed, after pass 1's test.
     static Lines shown(const Lines& lines) {
         kiv::reset_conditionals();

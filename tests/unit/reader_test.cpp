@@ -15,6 +15,7 @@
 #include "kiv/reader.h"
 #include "kiv/state.h"
 #include "msg/msg.h"
+#include "reader_fixture.h"
 
 namespace {
 
@@ -32,32 +33,7 @@ std::string slurp(std::FILE* fp) {
 }
 
 // A fresh reader with its messages in a temporary log.
-class Reader : public ::testing::Test {
-protected:
-    std::FILE* log = nullptr;
-
-    void SetUp() override {
-        msg::msg_reset();
-        kiv::reset_run_state();
-        kiv::reset_reader();
-        kiv::reset_symbols();
-        kiv::reset_lang();
-        kiv::options = kiv::Options{};
-        log = std::tmpfile();
-        msg::msg_set_log(log);
-    }
-    void TearDown() override {
-        msg::msg_set_log(nullptr);
-        std::fclose(log);
-        kiv::reset_reader();
-        kiv::reset_run_state();
-        kiv::reset_symbols();
-        kiv::reset_lang();
-        kiv::options = kiv::Options{};
-        msg::msg_reset();
-    }
-    std::string log_text() { return slurp(log); }
-};
+using Reader = ReaderFixture;
 
 // ---- Names -------------------------------------------------------------------------------
 
