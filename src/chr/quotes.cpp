@@ -205,11 +205,46 @@ bool names_a_file(std::string_view text) {
     return kiv::include_command_index(text.substr(0, text.find_first_of(" \t"))) >= 0;
 }
 
+// The names after "(!" that a step below replaces: dates and special words.
+constexpr std::string_view kFormNames[] = {"today)", "short_today)", "grin)",  "laugh)",
+                                           "alpha)", "beta)",        "copyright)", "TeX)",
+                                           "LaTeX)", "LaTeXe)"};
+
+bool names_a_form(std::string_view rest) {
+    for (std::string_view name : kFormNames)
+        if (rest.substr(0, name.size()) == name) return true;
+    return false;
+}
+
+// One scan for anything a step below would change: a pair of quotes (protected or not), two
+// hyphens, "!.." (IPF: "!&per."), a held literal's escape byte, or a date or special word.
+// A line without any of them comes out of every step unchanged.
+bool has_typographic_forms(std::string_view text) {
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        switch (c) {
+        case '\x1b': return true;
+        case '"': case '\'': case '-':
+            if (i + 1 < n && text[i + 1] == c) return true;
+            break;
+        case '!':
+            if (i + 1 < n && (text[i + 1] == '.' || text[i + 1] == '&')) return true;
+            break;
+        case '(':
+            if (i + 1 < n && text[i + 1] == '!' && names_a_form(text.substr(i + 2))) return true;
+            break;
+        default: break;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void typographic_forms(std::string& text) {
     const Format f = kiv::fmt();
-    if (f == Format::kiv || names_a_file(text)) return;
+    if (f == Format::kiv || !has_typographic_forms(text) || names_a_file(text)) return;
     if (str::contains(text, "(!")) {
         str::replace_all(text, "(!today)", kiv::lang_state.words.today);
         str::replace_all(text, "(!short_today)", kiv::lang_state.words.short_today);

@@ -27,9 +27,12 @@ std::pair<unsigned long long, unsigned long long> key(const file::FileId& id) {
 
 WrittenFile* written_entry(std::FILE* fp) {
     if (!fp) return nullptr;
-    for (WrittenFile& w : run.files.written)
-        if (w.fp == fp) return &w;
-    return nullptr;
+    RunFiles& f = run.files;
+    auto i = f.written_by_stream.find(fp);
+    if (i == f.written_by_stream.end() || i->second >= f.written.size() ||
+        f.written[i->second].fp != fp)
+        return nullptr;
+    return &f.written[i->second];
 }
 
 // The written file a read file (by resolved name or identity) is, or nullptr.
@@ -149,6 +152,7 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
     f.written_by_name.emplace(w.resolved, index);
     if (w.target_id.known) f.written_by_id.emplace(key(w.target_id), index);
     if (w.temp_id.known) f.written_by_id.emplace(key(w.temp_id), index);
+    f.written_by_stream[w.fp] = index;  // a stream closed earlier may have had the same address
     f.written.push_back(std::move(w));
     return f.written.back().fp;
 }
@@ -239,6 +243,7 @@ void commit_output_files() {
     run.files.written.clear();
     run.files.written_by_name.clear();
     run.files.written_by_id.clear();
+    run.files.written_by_stream.clear();
 }
 
 void discard_output_files() {
@@ -249,6 +254,7 @@ void discard_output_files() {
         if (!w.temp.empty()) ::unlink(w.temp.c_str());
     }
     run.files.written.clear();
+    run.files.written_by_stream.clear();
     run.out = nullptr;
     run.log.fp = run.tree.fp = run.project.fp = run.hyphen.fp = nullptr;
 }

@@ -95,6 +95,8 @@ struct RunFiles {
     // Indexes into the two lists by resolved name and by file identity.
     std::unordered_map<std::string, size_t> written_by_name, read_by_name;
     std::map<std::pair<unsigned long long, unsigned long long>, size_t> written_by_id, read_by_id;
+    // The written file of each stream opened; an entry whose file has been closed since is stale.
+    std::unordered_map<const std::FILE*, size_t> written_by_stream;
     int stdout_errno = 0;         // the first failed write to standard output
     bool stdout_checked = false;  // its final flush was checked
 };
