@@ -109,8 +109,11 @@ bool TextReader::getline(std::string& line, size_t limit) {
         size_t avail = std::min(len_ - pos_, limit - line.size());
         const char* start = buf_.data() + pos_;
         const char* end = start + avail;
-        const char* p = start;
-        while (p != end && *p != '\n' && *p != '\r') ++p;
+        // The first line end byte: a LF, or a CR before it.
+        const char* p = static_cast<const char*>(std::memchr(start, '\n', avail));
+        if (!p) p = end;
+        if (const void* cr = std::memchr(start, '\r', static_cast<size_t>(p - start)))
+            p = static_cast<const char*>(cr);
         line.append(start, static_cast<size_t>(p - start));
         pos_ += static_cast<size_t>(p - start);
         if (p != end) {
