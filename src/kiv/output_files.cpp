@@ -27,12 +27,12 @@ std::pair<unsigned long long, unsigned long long> key(const file::FileId& id) {
 
 WrittenFile* written_entry(std::FILE* fp) {
     if (!fp) return nullptr;
-    RunFiles& f = run.files;
-    auto i = f.written_by_stream.find(fp);
-    if (i == f.written_by_stream.end() || i->second >= f.written.size() ||
-        f.written[i->second].fp != fp)
-        return nullptr;
-    return &f.written[i->second];
+    // Newest first: a page is closed before the next one opens, so the stream is found at
+    // once, and each file is closed only once.
+    std::vector<WrittenFile>& w = run.files.written;
+    for (size_t i = w.size(); i-- > 0;)
+        if (w[i].fp == fp) return &w[i];
+    return nullptr;
 }
 
 // The written file a read file (by resolved name or identity) is, or nullptr.
@@ -99,14 +99,16 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
     RunFiles& f = run.files;
     WrittenFile w;
     w.name = name;
-    w.resolved = file::resolved_name(name);
-    w.target_id = file::file_id(name);
-    if (const ReadFile* r = read_as(w.resolved, w.target_id)) {
+    // The names and identities the clash tests look up are kept in the indexes only.
+    std::string resolved = file::resolved_name(name);
+    const file::FileId target_id = file::file_id(name);
+    file::FileId temp_id;
+    if (const ReadFile* r = read_as(resolved, target_id)) {
         msg::msg_error("couldn't write <%s>: the run reads <%s>", name.c_str(), r->name.c_str());
         run.error = true;
         return nullptr;
     }
-    if (const WrittenFile* o = written_as(w.resolved, w.target_id)) {
+    if (const WrittenFile* o = written_as(resolved, target_id)) {
         msg::msg_error("couldn't write <%s>: the run writes <%s> already", name.c_str(),
                        o->name.c_str());
         run.error = true;
@@ -138,7 +140,7 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
                 errno = e;
             } else {
                 w.temp = temp;
-                w.temp_id = file::file_id(temp);
+                temp_id = file::file_id(temp);
             }
         }
     }
@@ -149,10 +151,9 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
     }
     std::setvbuf(w.fp, nullptr, _IOFBF, kOutputBuffer);
     size_t index = f.written.size();
-    f.written_by_name.emplace(w.resolved, index);
-    if (w.target_id.known) f.written_by_id.emplace(key(w.target_id), index);
-    if (w.temp_id.known) f.written_by_id.emplace(key(w.temp_id), index);
-    f.written_by_stream[w.fp] = index;  // a stream closed earlier may have had the same address
+    f.written_by_name.emplace(std::move(resolved), index);
+    if (target_id.known) f.written_by_id.emplace(key(target_id), index);
+    if (temp_id.known) f.written_by_id.emplace(key(temp_id), index);
     f.written.push_back(std::move(w));
     return f.written.back().fp;
 }
@@ -243,7 +244,6 @@ void commit_output_files() {
     run.files.written.clear();
     run.files.written_by_name.clear();
     run.files.written_by_id.clear();
-    run.files.written_by_stream.clear();
 }
 
 void discard_output_files() {
@@ -254,7 +254,6 @@ void discard_output_files() {
         if (!w.temp.empty()) ::unlink(w.temp.c_str());
     }
     run.files.written.clear();
-    run.files.written_by_stream.clear();
     run.out = nullptr;
     run.log.fp = run.tree.fp = run.project.fp = run.hyphen.fp = nullptr;
 }

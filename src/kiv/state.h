@@ -70,12 +70,10 @@ struct AuxNames {
 // A file the run writes: created under a temporary name in its own folder and renamed into
 // place when the run ends, so that nothing the run reads is overwritten while it is read.
 struct WrittenFile {
-    std::string name;      // as the run names it
-    std::string resolved;  // file::resolved_name(name)
-    std::string target;    // the name the file is put under at the end (links resolved)
-    std::string temp;      // the name written; empty when written in place (a device)
-    file::FileId target_id;  // of a file that existed under the name
-    file::FileId temp_id;
+    // Its resolved name and file identities are the keys of RunFiles' indexes.
+    std::string name;    // as the run names it
+    std::string target;  // the name the file is put under at the end (links resolved)
+    std::string temp;    // the name written; empty when written in place (a device)
     std::FILE* fp = nullptr;  // open until the file is finished
     int write_errno = 0;      // the first failed write
     bool failed = false;      // a write or the close failed: reported, not put in place
@@ -95,8 +93,6 @@ struct RunFiles {
     // Indexes into the two lists by resolved name and by file identity.
     std::unordered_map<std::string, size_t> written_by_name, read_by_name;
     std::map<std::pair<unsigned long long, unsigned long long>, size_t> written_by_id, read_by_id;
-    // The written file of each stream opened; an entry whose file has been closed since is stale.
-    std::unordered_map<const std::FILE*, size_t> written_by_stream;
     int stdout_errno = 0;         // the first failed write to standard output
     bool stdout_checked = false;  // its final flush was checked
 };
