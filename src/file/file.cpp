@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <unordered_map>
 
 namespace file {
 
@@ -140,7 +141,42 @@ FileId file_id(const std::string& name) {
                   static_cast<unsigned long long>(st.st_ino), true};
 }
 
+namespace {
+
+// The resolved form of each folder the run has named files in, so that the many files of one
+// folder (HTML pages) resolve their folder once.
+struct ResolveState {
+    std::unordered_map<std::string, std::string> folders;
+};
+ResolveState resolve_state;
+
+// The name resolved through its folder's cached form, or false when only the full resolution
+// gives the right text: the last part is a link, ".", "..", empty, or the folder does not exist.
+bool resolved_in_known_folder(const std::string& name, std::string& out) {
+    std::error_code ec;
+    const std::filesystem::path abs = std::filesystem::absolute(name, ec);
+    if (ec) return false;
+    const std::filesystem::path last = abs.filename();
+    if (last.empty() || last == "." || last == "..") return false;
+    struct stat st;
+    if (::lstat(abs.c_str(), &st) == 0 ? S_ISLNK(st.st_mode) : errno != ENOENT) return false;
+    const std::string folder = abs.parent_path().string();
+    auto it = resolve_state.folders.find(folder);
+    if (it == resolve_state.folders.end()) {
+        std::filesystem::path resolved = std::filesystem::canonical(folder, ec);
+        if (ec) return false;
+        it = resolve_state.folders.emplace(folder, resolved.string()).first;
+    }
+    out = (std::filesystem::path(it->second) / last).string();
+    return true;
+}
+
+}  // namespace
+
+void reset_resolve_state() { resolve_state = ResolveState{}; }
+
 std::string resolved_name(const std::string& name) {
+    if (std::string out; resolved_in_known_folder(name, out)) return out;
     std::error_code ec;
     std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(name, ec), ec);
     if (ec) return std::filesystem::absolute(name, ec).lexically_normal().string();

@@ -122,16 +122,17 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
         w.fp = std::fopen(name.c_str(), "wb");
     } else {
         std::error_code ec;
-        w.target = exists ? std::filesystem::canonical(name, ec).string() : name;
-        if (ec || w.target.empty()) w.target = name;
-        std::filesystem::path t(w.target);
+        std::string target = exists ? std::filesystem::canonical(name, ec).string() : name;
+        if (ec || target.empty()) target = name;
+        if (target != name) w.target = target;
+        std::filesystem::path t(target);
         std::string folder = t.parent_path().string();
         // The name is cut so that the temporary name fits where the final one does.
         std::string temp = (folder.empty() ? std::string() : folder + "/") + "." +
                            t.filename().string().substr(0, 200) + ".kiv-XXXXXX";
         int fd = ::mkstemp(temp.data());
         if (fd >= 0) {
-            ::fchmod(fd, new_file_mode(w.target));
+            ::fchmod(fd, new_file_mode(target));
             w.fp = ::fdopen(fd, "wb");
             if (!w.fp) {
                 int e = errno;
@@ -234,7 +235,8 @@ void commit_output_files() {
         if (w.temp.empty()) continue;
         if (w.failed || w.dropped) {
             ::unlink(w.temp.c_str());
-        } else if (std::rename(w.temp.c_str(), w.target.c_str()) != 0) {
+        } else if (std::rename(w.temp.c_str(), (w.target.empty() ? w.name : w.target).c_str()) !=
+                   0) {
             int e = errno;
             ::unlink(w.temp.c_str());
             write_error(w.name, e);

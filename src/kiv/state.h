@@ -11,6 +11,7 @@
 
 #include "file/file.h"
 #include "kiv/format.h"
+#include "str/rare_string.h"
 
 namespace kiv {
 
@@ -72,7 +73,7 @@ struct AuxNames {
 struct WrittenFile {
     // Its resolved name and file identities are the keys of RunFiles' indexes.
     std::string name;    // as the run names it
-    std::string target;  // the name the file is put under at the end (links resolved)
+    str::RareString target;  // the name it is put under at the end when not `name` (links resolved)
     std::string temp;    // the name written; empty when written in place (a device)
     std::FILE* fp = nullptr;  // open until the file is finished
     int write_errno = 0;      // the first failed write
