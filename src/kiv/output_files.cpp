@@ -124,7 +124,10 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
         std::error_code ec;
         std::string target = exists ? std::filesystem::canonical(name, ec).string() : name;
         if (ec || target.empty()) target = name;
-        if (target != name) w.target = target;
+        // Only a link as the last part puts the file elsewhere than its name says.
+        struct stat link;
+        if (target != name && ::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+            w.target = target;
         std::filesystem::path t(target);
         std::string folder = t.parent_path().string();
         // The name is cut so that the temporary name fits where the final one does.
