@@ -153,21 +153,25 @@ ResolveState resolve_state;
 // The name resolved through its folder's cached form, or false when only the full resolution
 // gives the right text: the last part is a link, ".", "..", empty, or the folder does not exist.
 bool resolved_in_known_folder(const std::string& name, std::string& out) {
-    std::error_code ec;
-    const std::filesystem::path abs = std::filesystem::absolute(name, ec);
-    if (ec) return false;
-    const std::filesystem::path last = abs.filename();
+    const size_t slash = name.rfind('/');
+    const std::string_view last =
+        slash == std::string::npos ? std::string_view(name) : std::string_view(name).substr(slash + 1);
     if (last.empty() || last == "." || last == "..") return false;
     struct stat st;
-    if (::lstat(abs.c_str(), &st) == 0 ? S_ISLNK(st.st_mode) : errno != ENOENT) return false;
-    const std::string folder = abs.parent_path().string();
+    if (::lstat(name.c_str(), &st) == 0 ? S_ISLNK(st.st_mode) : errno != ENOENT) return false;
+    // The folder as named: the run does not change its working folder.
+    const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
     auto it = resolve_state.folders.find(folder);
     if (it == resolve_state.folders.end()) {
-        std::filesystem::path resolved = std::filesystem::canonical(folder, ec);
-        if (ec) return false;
-        it = resolve_state.folders.emplace(folder, resolved.string()).first;
+        std::error_code ec;
+        std::string resolved = std::filesystem::canonical(folder.empty() ? "." : folder, ec).string();
+        if (ec || resolved.empty()) return false;
+        if (resolved.back() != '/') resolved += '/';
+        it = resolve_state.folders.emplace(folder, std::move(resolved)).first;
     }
-    out = (std::filesystem::path(it->second) / last).string();
+    out.reserve(it->second.size() + last.size());
+    out = it->second;
+    out.append(last);
     return true;
 }
 

@@ -159,6 +159,15 @@ TEST(ResolvedName, LinksDotsAndFoldersSeenBefore) {
         EXPECT_EQ(file::resolved_name(root + "/none/a.htm"), root + "/none/a.htm");
         EXPECT_EQ(file::resolved_name(root + "/link/.."), root);
     }
+    // Names relative to the working folder.
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    ASSERT_EQ(::chdir((root + "/link").c_str()), 0);
+    file::reset_resolve_state();
+    EXPECT_EQ(file::resolved_name("n.htm"), root + "/real/n.htm");
+    EXPECT_EQ(file::resolved_name("../real/l.htm"), root + "/real/t.htm");
+    EXPECT_EQ(file::resolved_name("./n.htm"), root + "/real/n.htm");
+    ASSERT_EQ(::chdir(cwd.c_str()), 0);
+    file::reset_resolve_state();
     ::unlink((root + "/real/l.htm").c_str());
     ::unlink((root + "/real/t.htm").c_str());
     ::unlink((root + "/link").c_str());
