@@ -11,7 +11,13 @@ bool ascii_letter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' 
 bool ascii_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool ascii_alnum(unsigned char c) { return ascii_letter(c) || ascii_digit(c); }
 
-void append_hex(std::string& out, unsigned char c) { out += str::strf("_%X", c); }
+// "_" and the byte in upper-case hex digits, without leading zeros ("_%X").
+void append_hex(std::string& out, unsigned char c) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    out += '_';
+    if (c >= 16) out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+}
 
 // What every WinHelp and plain identifier goes through first.
 void identifier_preparation(std::string& s) {

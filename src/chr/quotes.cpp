@@ -1,6 +1,7 @@
 // Typographic forms: quote pairs, dashes, the ellipsis, the special words and the two date
 // placeholders, turned into the output format's forms after the line has been recoded.
 #include <array>
+#include <cstring>
 
 #include "chr/chr.h"
 #include "kiv/lang.h"
@@ -205,11 +206,52 @@ bool names_a_file(std::string_view text) {
     return kiv::include_command_index(text.substr(0, text.find_first_of(" \t"))) >= 0;
 }
 
+// The names after "(!" that a step below replaces: dates and special words.
+constexpr std::string_view kFormNames[] = {"today)", "short_today)", "grin)",  "laugh)",
+                                           "alpha)", "beta)",        "copyright)", "TeX)",
+                                           "LaTeX)", "LaTeXe)"};
+
+bool names_a_form(std::string_view rest) {
+    for (std::string_view name : kFormNames)
+        if (rest.substr(0, name.size()) == name) return true;
+    return false;
+}
+
+// True when `c` occurs in `text` followed by a byte that `follows` accepts; each search is a
+// library scan, far cheaper than a loop over the bytes.
+template <typename Follows>
+bool has_pair(std::string_view text, char c, Follows follows) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* p = begin; p != end;) {
+        p = static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(end - p)));
+        if (!p) return false;
+        if (follows(static_cast<size_t>(p - begin))) return true;
+        ++p;
+    }
+    return false;
+}
+
+// Whether anything a step below would change is there: a pair of quotes (protected or not),
+// two hyphens, "!.." (IPF: "!&per."), a held literal's escape byte, or a date or special word.
+// A line without any of them comes out of every step unchanged.
+bool has_typographic_forms(std::string_view text) {
+    const size_t n = text.size();
+    auto next_is = [&](size_t i, char c) { return i + 1 < n && text[i + 1] == c; };
+    if (text.find('\x1b') != std::string_view::npos) return true;
+    for (char c : {'"', '\'', '-'})
+        if (has_pair(text, c, [&](size_t i) { return next_is(i, c); })) return true;
+    return has_pair(text, '!', [&](size_t i) {
+        return next_is(i, '.') || next_is(i, '&') ||
+               (i > 0 && text[i - 1] == '(' && names_a_form(text.substr(i + 1)));
+    });
+}
+
 }  // namespace
 
 void typographic_forms(std::string& text) {
     const Format f = kiv::fmt();
-    if (f == Format::kiv || names_a_file(text)) return;
+    if (f == Format::kiv || !has_typographic_forms(text) || names_a_file(text)) return;
     if (str::contains(text, "(!")) {
         str::replace_all(text, "(!today)", kiv::lang_state.words.today);
         str::replace_all(text, "(!short_today)", kiv::lang_state.words.short_today);

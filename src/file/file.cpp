@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <unordered_map>
 
 namespace file {
 
@@ -109,8 +110,11 @@ bool TextReader::getline(std::string& line, size_t limit) {
         size_t avail = std::min(len_ - pos_, limit - line.size());
         const char* start = buf_.data() + pos_;
         const char* end = start + avail;
-        const char* p = start;
-        while (p != end && *p != '\n' && *p != '\r') ++p;
+        // The first line end byte: a LF, or a CR before it.
+        const char* p = static_cast<const char*>(std::memchr(start, '\n', avail));
+        if (!p) p = end;
+        if (const void* cr = std::memchr(start, '\r', static_cast<size_t>(p - start)))
+            p = static_cast<const char*>(cr);
         line.append(start, static_cast<size_t>(p - start));
         pos_ += static_cast<size_t>(p - start);
         if (p != end) {
@@ -137,7 +141,46 @@ FileId file_id(const std::string& name) {
                   static_cast<unsigned long long>(st.st_ino), true};
 }
 
+namespace {
+
+// The resolved form of each folder the run has named files in, so that the many files of one
+// folder (HTML pages) resolve their folder once.
+struct ResolveState {
+    std::unordered_map<std::string, std::string> folders;
+};
+ResolveState resolve_state;
+
+// The name resolved through its folder's cached form, or false when only the full resolution
+// gives the right text: the last part is a link, ".", "..", empty, or the folder does not exist.
+bool resolved_in_known_folder(const std::string& name, std::string& out) {
+    const size_t slash = name.rfind('/');
+    const std::string_view last =
+        slash == std::string::npos ? std::string_view(name) : std::string_view(name).substr(slash + 1);
+    if (last.empty() || last == "." || last == "..") return false;
+    struct stat st;
+    if (::lstat(name.c_str(), &st) == 0 ? S_ISLNK(st.st_mode) : errno != ENOENT) return false;
+    // The folder as named: the run does not change its working folder.
+    const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+    auto it = resolve_state.folders.find(folder);
+    if (it == resolve_state.folders.end()) {
+        std::error_code ec;
+        std::string resolved = std::filesystem::canonical(folder.empty() ? "." : folder, ec).string();
+        if (ec || resolved.empty()) return false;
+        if (resolved.back() != '/') resolved += '/';
+        it = resolve_state.folders.emplace(folder, std::move(resolved)).first;
+    }
+    out.reserve(it->second.size() + last.size());
+    out = it->second;
+    out.append(last);
+    return true;
+}
+
+}  // namespace
+
+void reset_resolve_state() { resolve_state = ResolveState{}; }
+
 std::string resolved_name(const std::string& name) {
+    if (std::string out; resolved_in_known_folder(name, out)) return out;
     std::error_code ec;
     std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(name, ec), ec);
     if (ec) return std::filesystem::absolute(name, ec).lexically_normal().string();

@@ -37,6 +37,8 @@ FileId file_id(const std::string& name);
 // The name made absolute with "." and ".." taken out and the links of its existing part
 // resolved: two names of one file give the same text even when the file does not exist yet.
 std::string resolved_name(const std::string& name);
+// Forgets the folders resolved so far (start of a run).
+void reset_resolve_state();
 
 // A text file read line by line. Lines longer than the limit arrive as several lines.
 class TextReader {

@@ -31,7 +31,16 @@ void write_bytes(std::string_view text) {
         if (std::fwrite(utf8.data(), 1, utf8.size(), fp) != utf8.size()) note_write_failure(fp);
         return;
     }
-    if (std::fwrite(text.data(), 1, text.size(), fp) != text.size()) note_write_failure(fp);
+    // The streams are not shared between threads: the unlocked forms skip a lock per call.
+    if (fwrite_unlocked(text.data(), 1, text.size(), fp) != text.size()) note_write_failure(fp);
+}
+
+// The end of a line: one byte, needing no character conversion.
+void write_newline() {
+    if (options.test) return;
+    if (run.output_open && !run.out) return;
+    std::FILE* fp = run.out ? run.out : stdout;
+    if (putc_unlocked('\n', fp) == EOF) note_write_failure(fp);
 }
 
 bool man_paging() { return fmt() == Format::man && settings.man_lpp > 0; }
@@ -113,7 +122,7 @@ void out_line(std::string_view text) {
         ++output_state.man_page_lines;
     }
     write_bytes(text);
-    write_bytes("\n");
+    write_newline();
     ++output_state.lines;
     output_state.line_open = false;
 }

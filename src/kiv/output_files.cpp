@@ -27,8 +27,11 @@ std::pair<unsigned long long, unsigned long long> key(const file::FileId& id) {
 
 WrittenFile* written_entry(std::FILE* fp) {
     if (!fp) return nullptr;
-    for (WrittenFile& w : run.files.written)
-        if (w.fp == fp) return &w;
+    // Newest first: a page is closed before the next one opens, so the stream is found at
+    // once, and each file is closed only once.
+    std::vector<WrittenFile>& w = run.files.written;
+    for (size_t i = w.size(); i-- > 0;)
+        if (w[i].fp == fp) return &w[i];
     return nullptr;
 }
 
@@ -96,14 +99,16 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
     RunFiles& f = run.files;
     WrittenFile w;
     w.name = name;
-    w.resolved = file::resolved_name(name);
-    w.target_id = file::file_id(name);
-    if (const ReadFile* r = read_as(w.resolved, w.target_id)) {
+    // The names and identities the clash tests look up are kept in the indexes only.
+    std::string resolved = file::resolved_name(name);
+    const file::FileId target_id = file::file_id(name);
+    file::FileId temp_id;
+    if (const ReadFile* r = read_as(resolved, target_id)) {
         msg::msg_error("couldn't write <%s>: the run reads <%s>", name.c_str(), r->name.c_str());
         run.error = true;
         return nullptr;
     }
-    if (const WrittenFile* o = written_as(w.resolved, w.target_id)) {
+    if (const WrittenFile* o = written_as(resolved, target_id)) {
         msg::msg_error("couldn't write <%s>: the run writes <%s> already", name.c_str(),
                        o->name.c_str());
         run.error = true;
@@ -117,16 +122,20 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
         w.fp = std::fopen(name.c_str(), "wb");
     } else {
         std::error_code ec;
-        w.target = exists ? std::filesystem::canonical(name, ec).string() : name;
-        if (ec || w.target.empty()) w.target = name;
-        std::filesystem::path t(w.target);
+        std::string target = exists ? std::filesystem::canonical(name, ec).string() : name;
+        if (ec || target.empty()) target = name;
+        // Only a link as the last part puts the file elsewhere than its name says.
+        struct stat link;
+        if (target != name && ::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+            w.target = target;
+        std::filesystem::path t(target);
         std::string folder = t.parent_path().string();
         // The name is cut so that the temporary name fits where the final one does.
         std::string temp = (folder.empty() ? std::string() : folder + "/") + "." +
                            t.filename().string().substr(0, 200) + ".kiv-XXXXXX";
         int fd = ::mkstemp(temp.data());
         if (fd >= 0) {
-            ::fchmod(fd, new_file_mode(w.target));
+            ::fchmod(fd, new_file_mode(target));
             w.fp = ::fdopen(fd, "wb");
             if (!w.fp) {
                 int e = errno;
@@ -135,7 +144,7 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
                 errno = e;
             } else {
                 w.temp = temp;
-                w.temp_id = file::file_id(temp);
+                temp_id = file::file_id(temp);
             }
         }
     }
@@ -146,9 +155,9 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
     }
     std::setvbuf(w.fp, nullptr, _IOFBF, kOutputBuffer);
     size_t index = f.written.size();
-    f.written_by_name.emplace(w.resolved, index);
-    if (w.target_id.known) f.written_by_id.emplace(key(w.target_id), index);
-    if (w.temp_id.known) f.written_by_id.emplace(key(w.temp_id), index);
+    f.written_by_name.emplace(std::move(resolved), index);
+    if (target_id.known) f.written_by_id.emplace(key(target_id), index);
+    if (temp_id.known) f.written_by_id.emplace(key(temp_id), index);
     f.written.push_back(std::move(w));
     return f.written.back().fp;
 }
@@ -229,7 +238,8 @@ void commit_output_files() {
         if (w.temp.empty()) continue;
         if (w.failed || w.dropped) {
             ::unlink(w.temp.c_str());
-        } else if (std::rename(w.temp.c_str(), w.target.c_str()) != 0) {
+        } else if (std::rename(w.temp.c_str(), (w.target.empty() ? w.name : w.target).c_str()) !=
+                   0) {
             int e = errno;
             ::unlink(w.temp.c_str());
             write_error(w.name, e);

@@ -3,6 +3,7 @@
 #include "abo/abo.h"
 #include "chr/chr.h"
 #include "env/env.h"
+#include "file/file.h"
 #include "img/img.h"
 #include "kiv/commands.h"
 #include "kiv/index.h"
@@ -53,6 +54,7 @@ void reset_all() {
     reset_index();               // own index entries
     abo::about_reset();          // about page flag, its node title and names
     toc::reset_html_pages();     // HTML page being written, footer address
+    file::reset_resolve_state();  // folders of written and read files
 }
 
 }  // namespace kiv

@@ -11,6 +11,7 @@
 
 #include "file/file.h"
 #include "kiv/format.h"
+#include "str/rare_string.h"
 
 namespace kiv {
 
@@ -70,12 +71,10 @@ struct AuxNames {
 // A file the run writes: created under a temporary name in its own folder and renamed into
 // place when the run ends, so that nothing the run reads is overwritten while it is read.
 struct WrittenFile {
-    std::string name;      // as the run names it
-    std::string resolved;  // file::resolved_name(name)
-    std::string target;    // the name the file is put under at the end (links resolved)
-    std::string temp;      // the name written; empty when written in place (a device)
-    file::FileId target_id;  // of a file that existed under the name
-    file::FileId temp_id;
+    // Its resolved name and file identities are the keys of RunFiles' indexes.
+    std::string name;    // as the run names it
+    str::RareString target;  // the name it is put under at the end when not `name` (links resolved)
+    std::string temp;    // the name written; empty when written in place (a device)
     std::FILE* fp = nullptr;  // open until the file is finished
     int write_errno = 0;      // the first failed write
     bool failed = false;      // a write or the close failed: reported, not put in place

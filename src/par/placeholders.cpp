@@ -595,6 +595,23 @@ void run_index(std::string& line, std::string_view name, bool preprocess) {
     }
 }
 
+// The names the handlers above take after "(!".
+constexpr std::string_view kPlaceholderNames[] = {"link", "url",  "xlink", "ilink",
+                                                  "plink", "nolink", "comment", "idx",
+                                                  "index", "img",  "raw"};
+
+// Whether some "(!" of the line starts a placeholder name; a line without one is left as it
+// is by every handler, so the eleven searches for the names are skipped.
+bool has_placeholder_name(std::string_view line) {
+    for (size_t pos = line.find("(!"); pos != std::string_view::npos;
+         pos = line.find("(!", pos + 2)) {
+        const std::string_view rest = line.substr(pos + 2);
+        for (std::string_view name : kPlaceholderNames)
+            if (rest.substr(0, name.size()) == name) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void par_placeholders_recoded_line(std::string& line) {
@@ -604,7 +621,7 @@ void par_placeholders_recoded_line(std::string& line) {
 }
 
 void par_placeholders(std::string& line, bool preprocess) {
-    if (line.find("(!") == std::string::npos) return;
+    if (!has_placeholder_name(line)) return;
     for (const Handler& h : kHandlers) run_handler(line, h, preprocess);
     run_index(line, "idx", preprocess);
     run_index(line, "index", preprocess);

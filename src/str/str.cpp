@@ -31,6 +31,15 @@ std::string strf(const char* fmt, ...) {
     return out;
 }
 
+std::string concat(std::initializer_list<std::string_view> pieces) {
+    size_t size = 0;
+    for (std::string_view p : pieces) size += p.size();
+    std::string out;
+    out.reserve(size);
+    for (std::string_view p : pieces) out.append(p);
+    return out;
+}
+
 bool replace_once_len(std::string& s, std::string_view search, size_t remove_len,
                       std::string_view repl) {
     if (s.empty() || search.empty()) return false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,8 @@ namespace str {
 // printf-style formatting; document text must only ever be an argument, never the format.
 std::string strf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string vstrf(const char* fmt, va_list ap);
+// The pieces joined in one allocation: the fast form of "%s%s..." formatting.
+std::string concat(std::initializer_list<std::string_view> pieces);
 
 // In-place replacement. Each returns true when at least one replacement was made and false
 // at once when the string or the search text is empty; an empty replacement deletes.

@@ -89,7 +89,7 @@ const kiv::LangWords& words() { return kiv::lang_state.words; }
 
 std::string size_attr(unsigned w, unsigned h) {
     if (w == 0 || h == 0) return {};
-    return str::strf(" width=\"%u\" height=\"%u\"", w, h);
+    return str::concat({" width=\"", std::to_string(w), "\" height=\"", std::to_string(h), "\""});
 }
 std::string button_size_attr(Button b) { return size_attr(button_width(b), button_height(b)); }
 std::string img(Button b) { return std::string(button_file(b)); }
@@ -129,15 +129,14 @@ std::string main_link(Button b, std::string_view alt, std::string_view text,
     if (!anchor.empty()) href += "#" + std::string(anchor);
     std::string target = html_frame_target();
     if (sw().no_images)
-        return str::strf("%s<a href=\"%s\"%s>%s</a>", anchor.empty() ? "[ " : "| ", href.c_str(),
-                         target.c_str(), std::string(text).c_str());
-    return str::strf("<a href=\"%s\"%s><img src=\"%s\" alt=\"%s\" border=0%s></a>", href.c_str(),
-                     target.c_str(), img(b).c_str(), std::string(alt).c_str(),
-                     button_size_attr(b).c_str());
+        return str::concat({anchor.empty() ? "[ " : "| ", "<a href=\"", href, "\"", target, ">",
+                            text, "</a>"});
+    return str::concat({"<a href=\"", href, "\"", target, "><img src=\"", button_file(b),
+                        "\" alt=\"", alt, "\" border=0", button_size_attr(b), "></a>"});
 }
 
 std::string inactive(Button b) {
-    return str::strf("<img src=\"%s\" border=0%s>", img(b).c_str(), button_size_attr(b).c_str());
+    return str::concat({"<img src=\"", button_file(b), "\" border=0", button_size_attr(b), ">"});
 }
 
 // The page owner whose bar is written: the node being written or the node whose page holds it.
@@ -168,11 +167,19 @@ std::string html_monofont_close() { return html_monofont_open().empty() ? "" : "
 
 // ---- Page heads and switching pages --------------------------------------------------------
 
+namespace {
+// An hour or minute as two digits ("%02d"); other values as printf would write them.
+std::string two_digits(int n) {
+    if (n >= 0 && n < 100) return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+    return str::strf("%02d", n);
+}
+}  // namespace
+
 void html_doctype_lines() {
     const kiv::LangState& l = kiv::lang_state;
     out_line("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">");
-    out_line("<!-- last modified on " + l.words.today +
-             str::strf(" %02d:%02d", l.hour, l.minute) + " -->");
+    out_line(str::concat({"<!-- last modified on ", l.words.today, " ", two_digits(l.hour), ":",
+                          two_digits(l.minute), " -->"}));
 }
 
 void html_meta_lines(const node_entry* e) {
@@ -240,9 +247,9 @@ void write_navigation_bar(bool top) {
         if (no_images)
             out_line("[ " + words().html_home);
         else
-            out_line(str::strf("<img src=\"%s\" alt=\"%s\" border=0%s>",
-                               img(Button::home_off).c_str(), words().html_home.c_str(),
-                               button_size_attr(Button::home_off).c_str()));
+            out_line(str::concat({"<img src=\"", button_file(Button::home_off), "\" alt=\"",
+                                  words().html_home, "\" border=0",
+                                  button_size_attr(Button::home_off), ">"}));
     } else {
         out_line(main_link(Button::home, words().html_home, words().html_home));
     }
@@ -558,8 +565,9 @@ void html_node_heading(int level) {
     std::string anchor = title;
     sty::sty_strip_html_tags(anchor);
     anchor = chr::html_anchor_name(anchor);
-    out_line(str::strf("<h%d><a name=\"%s\">%s%s</a></h%d>", h, anchor.c_str(), number.c_str(),
-                       title.c_str(), h));
+    const std::string level_digits = std::to_string(h);
+    out_line(str::concat({"<h", level_digits, "><a name=\"", anchor, "\">", number, title, "</a></h",
+                          level_digits, ">"}));
 }
 
 // ---- HTML Help contents file -----------------------------------------------------------------

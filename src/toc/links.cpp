@@ -73,28 +73,29 @@ std::string html_link(const label_entry& e, const std::string& text, std::string
     const std::string suffix = html_suffix(page);
     const std::string target = html_frame_target();
     const bool label_form = !e.is_node && !e.is_alias;
-    const char* f = file.c_str();
-    const char* s = suffix.c_str();
-    const char* a = anchor.c_str();
-    const char* g = target.c_str();
-    const char* t = text.c_str();
+    using str::concat;
+    const std::string& f = file;
+    const std::string& s = suffix;
+    const std::string& a = anchor;
+    const std::string& g = target;
+    const std::string& t = text;
 
     if (!image.empty() && !kiv::switches.no_images) {
         std::string size;
         if (width != 0 && height != 0)
-            size = str::strf(" width=\"%u\" height=\"%u\"", width, height);
-        const std::string img(image);
+            size = concat({" width=\"", std::to_string(width), "\" height=\"",
+                           std::to_string(height), "\""});
         if (label_form)
-            return str::strf("<a href=\"%s%s#%s\"%s><img src=\"%s\" alt=\"%s\" border=0%s></a>", f,
-                             s, a, g, img.c_str(), t, size.c_str());
-        return str::strf("<a href=\"%s%s\"%s><img src=\"%s\" alt=\"%s\" border=0%s></a>", f, s, g,
-                         img.c_str(), t, size.c_str());
+            return concat({"<a href=\"", f, s, "#", a, "\"", g, "><img src=\"", image,
+                           "\" alt=\"", t, "\" border=0", size, "></a>"});
+        return concat({"<a href=\"", f, s, "\"", g, "><img src=\"", image, "\" alt=\"", t,
+                       "\" border=0", size, "></a>"});
     }
-    if (label_form) return str::strf("<a href=\"%s%s#%s\"%s>%s</a>", f, s, a, g, t);
-    if (file == html_current_file()) return str::strf("<a href=\"#%s\"%s>%s</a>", a, g, t);
+    if (label_form) return concat({"<a href=\"", f, s, "#", a, "\"", g, ">", t, "</a>"});
+    if (file == html_current_file()) return concat({"<a href=\"#", a, "\"", g, ">", t, "</a>"});
     if (merged_into_parent(node(e.node)))
-        return str::strf("<a href=\"%s%s#%s\"%s>%s</a>", f, s, a, g, t);
-    return str::strf("<a href=\"%s%s\"%s>%s</a>", f, s, g, t);
+        return concat({"<a href=\"", f, s, "#", a, "\"", g, ">", t, "</a>"});
+    return concat({"<a href=\"", f, s, "\"", g, ">", t, "</a>"});
 }
 
 }  // namespace

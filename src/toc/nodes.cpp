@@ -315,12 +315,12 @@ void set_html_dirname(std::string_view arg) {
 
 void add_html_keywords(std::string_view text) {
     if (text.empty()) return;
-    append_joined(detail::latest_node().keywords, html_text(text), ", ");
+    append_joined(detail::latest_node().keywords.edit(), html_text(text), ", ");
 }
 
 void add_html_description(std::string_view text) {
     if (text.empty()) return;
-    append_joined(detail::latest_node().description, html_text(text), " ");
+    append_joined(detail::latest_node().description.edit(), html_text(text), " ");
 }
 
 void set_html_counter_command(std::string_view line) {
@@ -338,21 +338,20 @@ void set_page_colour(int which, std::string_view text) {
         return;
     node_entry& e = detail::latest_node();
     NodeTable& t = node_table;
-    std::string* fields[5][2] = {
-        {&e.backcolor, &t.backcolor},   {&e.textcolor, &t.textcolor},
-        {&e.linkcolor, &t.linkcolor},   {&e.vlinkcolor, &t.vlinkcolor},
-        {&e.alinkcolor, &t.alinkcolor},
-    };
+    str::RareString* node_fields[5] = {&e.backcolor, &e.textcolor, &e.linkcolor, &e.vlinkcolor,
+                                       &e.alinkcolor};
+    std::string* fields[5][1] = {{&t.backcolor}, {&t.textcolor}, {&t.linkcolor}, {&t.vlinkcolor},
+                                 {&t.alinkcolor}};
     if (which < 0 || which > 4) return;
-    *fields[which][0] = value;
-    if (t.node_count == 0) *fields[which][1] = value;
+    *node_fields[which] = value;
+    if (t.node_count == 0) *fields[which][0] = value;
 }
 
 void set_page_backimage(std::string_view text) {
     if (text.empty()) return;
     node_entry& e = detail::latest_node();
     e.backimage = std::string(text);
-    file::path_to_native(e.backimage);
+    file::path_to_native(e.backimage.edit());
     if (node_table.node_count == 0) node_table.backimage = e.backimage;
 }
 
@@ -384,7 +383,7 @@ void set_chapter_icon(std::string_view path) {
     if (path.empty()) return;
     node_entry& e = detail::latest_node();
     e.chapter_icon = std::string(path);
-    file::path_to_native(e.chapter_icon);
+    file::path_to_native(e.chapter_icon.edit());
     e.chapter_icon_width = e.chapter_icon_height = 0;
     if (kiv::fmt() == kiv::Format::html && has_suffix(e.chapter_icon, {".gif", ".jpg", ".jpeg"}))
         img::read_image_size(e.chapter_icon, e.chapter_icon_width, e.chapter_icon_height);
@@ -394,7 +393,7 @@ void set_chapter_icon_active(std::string_view path) {
     if (path.empty()) return;
     node_entry& e = detail::latest_node();
     e.chapter_icon_active = std::string(path);
-    file::path_to_native(e.chapter_icon_active);
+    file::path_to_native(e.chapter_icon_active.edit());
     e.chapter_icon_active_width = e.chapter_icon_active_height = 0;
     if (kiv::fmt() == kiv::Format::html && has_suffix(e.chapter_icon_active, {".gif"}))
         img::read_image_size(e.chapter_icon_active, e.chapter_icon_active_width,

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "str/rare_string.h"
+
 namespace toc {
 
 constexpr int kNodeSlots = 32768;   // slot 0 is the root, so at most 32767 nodes
@@ -26,18 +28,19 @@ struct node_entry {
     bool in_appendix = false;
     int level = 0;            // 1..4; 0 for the root
     std::string html_file;    // page name without suffix (html, hh), at most 64 bytes
-    std::string html_dir;     // !html_dirname, at most 64 bytes
-    std::string keywords, description, counter_command;
-    std::string backcolor, textcolor, linkcolor, alinkcolor, vlinkcolor;  // "#rrggbb" or empty
-    std::string backimage;
-    std::string chapter_image;  // drive, directory and name; the image suffix comes later
+    // The rarely set fields take one pointer each while empty.
+    str::RareString html_dir;  // !html_dirname, at most 64 bytes
+    str::RareString keywords, description, counter_command;
+    str::RareString backcolor, textcolor, linkcolor, alinkcolor, vlinkcolor;  // "#rrggbb" or empty
+    str::RareString backimage;
+    str::RareString chapter_image;  // drive, directory and name; the image suffix comes later
     unsigned chapter_image_width = 0, chapter_image_height = 0;
-    std::string chapter_icon;
+    str::RareString chapter_icon;
     unsigned chapter_icon_width = 0, chapter_icon_height = 0;
-    std::string chapter_icon_active;
+    str::RareString chapter_icon_active;
     unsigned chapter_icon_active_width = 0, chapter_icon_active_height = 0;
-    std::string chapter_icon_text;
-    std::string help_id;  // !jumpid / !win_helpid, empty when none
+    str::RareString chapter_icon_text;
+    str::RareString help_id;  // !jumpid / !win_helpid, empty when none
     int mapping = -1;     // !mapping, -1 when none
     bool invisible = false;
     bool title_prepared = false;
@@ -48,7 +51,7 @@ struct node_entry {
     int child_count[4] = {};  // direct children: [1] subnodes, [2] subsubnodes, [3] subsubsubnodes
     bool ignore_subtoc = false, ignore_links = false, ignore_index = false, ignore_title = false,
          ignore_headline = false, ignore_bottomline = false;
-    std::string raw_header, raw_footer;
+    str::RareString raw_header, raw_footer;
     bool ignore_raw_header = false, ignore_raw_footer = false;
     bool has_children = false;
 };

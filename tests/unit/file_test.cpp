@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -135,4 +136,41 @@ TEST(FileReader, LongLinesAcrossBlocks) {
     EXPECT_EQ(lines[1], std::string(909, 'a'));
     EXPECT_EQ(lines[2], std::string(4091, 'b'));
     EXPECT_EQ(lines.size(), 30u * 2u + 25u);  // 100000 = 24 * 4091 + 1816
+}
+
+// Names reach one resolved text through linked folders, linked files and "." or "..", also
+// when their folder has been resolved before.
+TEST(ResolvedName, LinksDotsAndFoldersSeenBefore) {
+    char tmpl[] = "/tmp/kiv_resolve_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string root = std::filesystem::canonical(tmpl).string();
+    ASSERT_EQ(::mkdir((root + "/real").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("real", (root + "/link").c_str()), 0);
+    std::FILE* fp = std::fopen((root + "/real/t.htm").c_str(), "w");
+    ASSERT_NE(fp, nullptr);
+    std::fclose(fp);
+    ASSERT_EQ(::symlink("t.htm", (root + "/real/l.htm").c_str()), 0);
+    file::reset_resolve_state();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(file::resolved_name(root + "/link/new.htm"), root + "/real/new.htm");
+        EXPECT_EQ(file::resolved_name(root + "/real/t.htm"), root + "/real/t.htm");
+        EXPECT_EQ(file::resolved_name(root + "/real/l.htm"), root + "/real/t.htm");
+        EXPECT_EQ(file::resolved_name(root + "/link/./x/../y.htm"), root + "/real/y.htm");
+        EXPECT_EQ(file::resolved_name(root + "/none/a.htm"), root + "/none/a.htm");
+        EXPECT_EQ(file::resolved_name(root + "/link/.."), root);
+    }
+    // Names relative to the working folder.
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    ASSERT_EQ(::chdir((root + "/link").c_str()), 0);
+    file::reset_resolve_state();
+    EXPECT_EQ(file::resolved_name("n.htm"), root + "/real/n.htm");
+    EXPECT_EQ(file::resolved_name("../real/l.htm"), root + "/real/t.htm");
+    EXPECT_EQ(file::resolved_name("./n.htm"), root + "/real/n.htm");
+    ASSERT_EQ(::chdir(cwd.c_str()), 0);
+    file::reset_resolve_state();
+    ::unlink((root + "/real/l.htm").c_str());
+    ::unlink((root + "/real/t.htm").c_str());
+    ::unlink((root + "/link").c_str());
+    ::rmdir((root + "/real").c_str());
+    ::rmdir(root.c_str());
 }

@@ -69,6 +69,11 @@ TEST_F(Quotes, FormsPerFormatAndLanguage) {
         {Format::html, de, "(!laugh) (!copyright) (!TeX)", "<TT>:-)</TT> &copy; TeX"},
         {Format::info, de, "(!TeX) (!copyright) (!grin)", "@TeX{} @copyright{} @code{;-)}"},
         {Format::ldoc, de, "(!grin)", "<tt/;-)/"},
+        // a single form among bytes that start none: lone quotes and hyphens, "!" and "(!"
+        {Format::asc, de, "(!B)a(!b) - b'c \"d !e (!TeX)", "(!B)a(!b) - b'c \"d !e TeX"},
+        {Format::asc, de, "(!B)a(!b) - b'c \"d !e (!Te)", "(!B)a(!b) - b'c \"d !e (!Te)"},
+        {Format::html, de, "a - b! e!..", "a - b! e..."},
+        {Format::rtf, de, "a-b -c d--", "a-b -c d\\endash "},
         // an include's file name reaches the reader unchanged
         {Format::asc, de, "!include a--b''.ki", "!include a--b''.ki"},
     };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "str/rare_string.h"
 #include "str/str.h"
 
 namespace {
@@ -159,3 +160,25 @@ TEST(StrFormat, LongTextsAreNotCut) {
 }
 
 }  // namespace
+
+TEST(RareString, ReadsAsAStringAndOwnsItsCopy) {
+    str::RareString a;
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(a.get(), "");
+    EXPECT_STREQ(a.c_str(), "");
+    a = std::string("#ff0000");
+    str::RareString b = a;  // a copy of its own
+    a.edit() += "0";
+    EXPECT_EQ(b.get(), "#ff0000");
+    EXPECT_EQ(a.get(), "#ff00000");
+    EXPECT_EQ("bg=" + b, "bg=#ff0000");
+    b = "";
+    EXPECT_TRUE(b.empty());
+    EXPECT_EQ(b.size(), 0u);
+}
+
+TEST(Concat, JoinsPiecesInOrder) {
+    EXPECT_EQ(str::concat({}), "");
+    EXPECT_EQ(str::concat({"<a href=\"", std::string("x.htm"), "\">", "", "t</a>"}),
+              "<a href=\"x.htm\">t</a>");
+}
