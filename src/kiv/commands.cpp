@@ -2,7 +2,6 @@
 #include "kiv/commands.h"
 
 #include "kiv/paragraph.h"
-#include "kiv/plug.h"
 #include "kiv/state.h"
 #include "kiv/switches.h"
 #include "kiv/words.h"

@@ -6,7 +6,8 @@
 
 #include "file/file.h"
 #include "kiv/paragraph.h"
-#include "kiv/plug.h"
+#include "cli/console.h"
+#include "kiv/project_file.h"
 #include "kiv/run.h"
 #include "kiv/state.h"
 #include "msg/msg.h"
@@ -47,7 +48,7 @@ void hyphen_suggestion(std::string_view word) {
         } else {
             paragraph_state.hyphen_file_failed = true;
         }
-        plug::project_outfile(run.aux.hyphen);
+        project_outfile(run.aux.hyphen);
     }
     std::FILE* fp = run.hyphen.stream();  // standard error after a failed creation
     std::fputs("!hyphen ", fp);
@@ -68,15 +69,15 @@ void sort_hyphen_file(const std::string& name) {
     {
         file::TextReader in;
         if (!in.open(name)) return;
-        plug::show_status("Reading hyphen file...");
+        cli::show_status("Reading hyphen file...");
         std::string line;
         while (in.getline(line, 1 << 20)) lines.push_back(line);
     }
     if (lines.empty()) return;
-    plug::show_status("Sorting hyphen file...");
+    cli::show_status("Sorting hyphen file...");
     std::stable_sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-    plug::show_status("Writing hyphen file...");
+    cli::show_status("Writing hyphen file...");
     std::FILE* fp = file::open_write_text(name);
     if (!fp) return;
     for (const std::string& l : lines) {

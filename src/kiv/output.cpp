@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "chr/chr.h"
-#include "kiv/plug.h"
 #include "kiv/run.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"

@@ -9,7 +9,7 @@
 #include "env/env.h"
 #include "kiv/lang.h"
 #include "kiv/output.h"
-#include "kiv/plug.h"
+#include "chr/chr.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "kiv/words.h"
@@ -199,10 +199,10 @@ struct Writer {
     // Step 6: the conversions of a finished line, then the line is written.
     void write(std::string& s, bool forced, bool last) {
         if (openers_pending) {
-            plug::sty_line_start_openers();
+            sty::sty_line_start_openers();
             openers_pending = false;
         }
-        plug::sty_check_balance(s);
+        sty::sty_check_balance(s);
         str::replace_all(s, "!/", "!");
         if (s.find(kSoftHyphen) != std::string::npos) std::erase(s, kSoftHyphen);
 
@@ -230,8 +230,8 @@ struct Writer {
         par::par_expand(s);
         par::par_expand_prefix(s);
         if (f == Format::nroff) protect_nroff_line_starts(s);
-        plug::sty_convert(s);
-        plug::tilde_forms(s);
+        sty::sty_convert(s);
+        chr::tilde_marker_forms(s);
         if (!is_rtf_family(f) && f != Format::lyx) str::del_trailing_blanks(s);
 
         switch (f) {
@@ -251,7 +251,7 @@ struct Writer {
         default: break;
         }
         const bool effects = !switches.no_effects;
-        if (f == Format::asc && effects && !last) plug::sty_line_end_closers(s);
+        if (f == Format::asc && effects && !last) sty::sty_line_end_closers(s);
         out_line(s);
         if (!last && effects && (f == Format::asc || f == Format::drc)) openers_pending = true;
     }
@@ -269,20 +269,19 @@ struct Writer {
             toc::auto_references(s);
             break;
         case Format::rtf:
-            plug::sty_convert_rtf(s);
-            plug::rtf_char_conversions(s);
+            sty::sty_convert_rtf(s);
             break;
         case Format::html: case Format::hh:
-            plug::sty_convert(s);
+            sty::sty_convert(s);
             toc::auto_references(s);
             break;
         case Format::win: case Format::aqv: case Format::wh4:
-            plug::sty_convert_win(s);
+            sty::sty_convert_win(s);
             str::replace_all(s, "\\tab  ", "\\tab ");
             toc::auto_references(s);
             break;
         case Format::lyx:
-            plug::sty_convert(s);
+            sty::sty_convert(s);
             str::string_replace_char(s, kProtectedSpace, ' ');
             break;
         default: break;
@@ -406,7 +405,7 @@ int paragraph_line_width() {
     const Format f = fmt();
     int w = settings.parwidth;
     if (f == Format::man) w -= 5;
-    if (is_guide(f) && plug::in_popup_node()) w = std::min(w, 60);
+    if (is_guide(f) && toc::in_popup_node()) w = std::min(w, 60);
     if (is_html(f) && env::env_stack.label_lists > 0) w = std::min(w, 70);
     if (quote_narrows(f)) w -= env::env_quote_indent();
     return w;
@@ -487,7 +486,7 @@ void end_paragraph(bool reset) {
         const size_t n = words.size();
         for (size_t i = 0; i < n; ++i) {
             std::string& word = words[i];
-            if (f == Format::pch) plug::sty_pch_token(word);
+            if (f == Format::pch) sty::sty_pch_token(word);
             if (word.empty()) continue;  // e.g. an item label that came out empty
             if (std::string_view(word) == std::string_view("(!nl)")) {
                 w.forced_break();
@@ -497,7 +496,7 @@ void end_paragraph(bool reset) {
         }
         if (w.content > 0) w.finish_line(false, true);
 
-        plug::sty_check_verb_paragraph();
+        sty::sty_check_verb_paragraph();
 
         // Step 9: the paragraph end.
         switch (f) {

@@ -9,7 +9,6 @@
 #include "kiv/commands.h"
 #include "kiv/lists.h"
 #include "kiv/output.h"
-#include "kiv/plug.h"
 #include "kiv/reader.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
@@ -293,7 +292,7 @@ void unset() { unset_symbol(parameters()); }
 
 void stop() {
     run.stop = true;
-    if (run.document_body) plug::end_document();
+    if (run.document_body) env::env_end_document();
 }
 
 void error() {
