@@ -153,5 +153,8 @@ void makeindex_quote(std::string& text);
 void rtf_keyword_clean(std::string& text);
 // A blank behind the RTF quote and dash control words, so the next letter cannot join them.
 void rtf_control_spacing(std::string& text);
+// The RTF and WinHelp quote, dash and ellipsis forms back to plain characters (index entries
+// and keywords of node titles).
+void rtf_plain_quotes(std::string& text);
 
 }  // namespace chr

@@ -170,11 +170,28 @@ void rtf_control_spacing(std::string& text) {
     for (std::string_view w : kWords) {
         for (size_t pos = text.find(w); pos != std::string::npos; pos = text.find(w, pos)) {
             pos += w.size();
-            if (pos < text.size() && text[pos] == ' ') continue;
+            if (pos < text.size() && (text[pos] == ' ' || text[pos] == kProtectedSpace)) continue;
             text.insert(pos, 1, ' ');
             ++pos;
         }
     }
+}
+
+void rtf_plain_quotes(std::string& text) {
+    // The RTF words with their delimiting blank (a protected one while the text is being
+    // built), then the WinHelp byte forms (German ones in braces first).
+    static constexpr std::string_view kForms[][2] = {
+        {"\\ldblquote ", "\""}, {"\\rdblquote ", "\""}, {"\\lquote ", "'"}, {"\\rquote ", "'"},
+        {"\\emdash ", "-"},      {"\\endash ", "-"},
+        {"\\ldblquote\x19", "\""}, {"\\rdblquote\x19", "\""}, {"\\lquote\x19", "'"},
+        {"\\rquote\x19", "'"},      {"\\emdash\x19", "-"},      {"\\endash\x19", "-"},      {"\\ldblquote", "\""}, {"\\rdblquote", "\""},
+        {"\\lquote", "'"},       {"\\rquote", "'"},       {"\\emdash", "-"},      {"\\endash", "-"},
+        {"{\\'91}", "'"},        {"{\\'92}", "'"},        {"{\\'84}", "\""},      {"{\\'93}", "\""},
+        {"\\'91", "'"},          {"\\'92", "'"},
+    };
+    if (text.find('\\') == std::string::npos) return;
+    for (const auto& f : kForms) str::replace_all(text, f[0], f[1]);
+    rtf_keyword_clean(text);
 }
 
 }  // namespace chr

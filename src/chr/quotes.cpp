@@ -41,9 +41,11 @@ QuoteForms quote_forms(Format f, int lang) {
         if (german) return {"`", "'", "\"`", "\"'", pd, ps};
         return {"`", "'", "``", "''", pd, ps};
     }
-    // Control words end in their delimiting blank, so a following letter stays text.
+    // Control words end in their delimiting blank, so a following letter stays text. The blank
+    // is a protected one until the line is written: the paragraph writer joins words with
+    // single blanks, and a real blank after the form must survive beside the delimiter.
     case Format::rtf:
-        return {"\\lquote ", "\\rquote ", "\\ldblquote ", "\\rdblquote ", "\"\"", "''"};
+        return {"\\lquote\x19", "\\rquote\x19", "\\ldblquote\x19", "\\rdblquote\x19", "\"\"", "''"};
     case Format::win: case Format::aqv:
         if (german) return {R"({\'91})", R"({\'92})", R"({\'84})", R"({\'93})", "\"\"", "''"};
         return {R"(\'91)", R"(\'92)", R"(\'93)", R"(\'94)", "\"\"", "''"};
@@ -71,7 +73,7 @@ DashForms dash_forms(Format f) {
     case Format::ipf: return {"&per.&per.&per.", "-", "-"};
     case Format::info: return {"@dots{}", "@minus{}", "@minus{}"};
     case Format::win: case Format::aqv: return {R"(\'85)", R"(\'97)", R"(\'96)"};
-    case Format::rtf: return {R"(\'85)", "\\emdash ", "\\endash "};
+    case Format::rtf: return {R"(\'85)", "\\emdash\x19", "\\endash\x19"};
     case Format::tex: case Format::pdf: return {"\\ldots ", "---", "--"};
     default: return {"...", "-", "-"};
     }

@@ -24,6 +24,16 @@ void write_bytes(std::string_view text) {
     if (options.test || text.empty()) return;
     if (run.output_open && !run.out) return;  // the output file is already finished
     std::FILE* fp = run.out ? run.out : stdout;
+    if (fmt() == Format::rtf && text.find(chr::kProtectedSpace) != std::string_view::npos) {
+        // The delimiting blanks of RTF control words stay protected until here, so that the
+        // paragraph writer keeps a real blank beside them; headings, cells and index entries
+        // carry them too.
+        std::string plain(text);
+        str::string_replace_char(plain, chr::kProtectedSpace, ' ');
+        if (fwrite_unlocked(plain.data(), 1, plain.size(), fp) != plain.size())
+            note_write_failure(fp);
+        return;
+    }
     if (chr::writes_utf8() && chr::needs_utf8(text)) {
         std::string utf8;
         chr::internal_to_utf8(text, utf8);

@@ -17,7 +17,6 @@
 #include "par/par_internal.h"
 #include "str/str.h"
 #include "sty/sty.h"
-#include "toc/plug_points.h"
 #include "toc/toc.h"
 #include "toc/toc_internal.h"
 

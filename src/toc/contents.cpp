@@ -18,7 +18,7 @@
 #include "kiv/words.h"
 #include "str/str.h"
 #include "sty/sty.h"
-#include "toc/plug_points.h"
+#include "tp/tp.h"
 #include "toc/toc.h"
 #include "toc/toc_internal.h"
 
@@ -253,7 +253,7 @@ struct Listing {
                 str::replace_last(line, "</li>", "</b></li>");
             } else if (kiv::is_help_rtf(f())) {
                 line = "\x1b\x01\x01\x1b" + line + "\x1b\x01\x02\x1b";
-                plug::convert_win_styles(line);
+                sty::sty_convert_win(line);
             }
         }
         out_table_line(line);
@@ -422,7 +422,7 @@ void cmd_tableofcontents() {
     end_node();
     const int depth = normal_depth(depth_word(sw().use_short_tocs ? 1 : 9));
     const std::string& contents = words().contents;
-    const std::string title = plug::document_title();
+    const std::string title = tp::combined_title();
     switch (f()) {
     case Format::asc:
         if (t.main_has_nodes) {
@@ -475,7 +475,7 @@ void cmd_tableofcontents() {
         out_line("\\end_inset");
         break;
     case Format::pch: {
-        std::string program = plug::program_name();
+        std::string program = tp::docinfo().program;
         if (program.empty()) program = words().unknown;
         out_line("screen(capsensitive(\"" + program + "\"), capsensitive(\"" + contents + "\"))");
         detail::write_headline_pch(contents);
@@ -549,7 +549,7 @@ void cmd_tableofcontents() {
         else
             out_line("");
         if (st().title_page_used) {
-            const env::plug::DocInfo& d = env::plug::docinfo();
+            const tp::DocInfo& d = tp::docinfo();
             for (const std::string* v : {&d.title, &d.program, &d.version, &d.date})
                 if (!v->empty()) out_line("@center " + *v + " @*");
             if (!d.author.empty()) {
@@ -693,8 +693,8 @@ void write_toptoc(int level) {
                                           std::string(button_file(Button::folder_open)).c_str(),
                                           button_width(Button::folder_open),
                                           button_height(Button::folder_open));
-        const std::string& html_title = env::plug::docinfo().htmltitle;
-        std::string doc = html_title.empty() ? plug::document_title() : html_title;
+        const std::string& html_title = tp::docinfo().htmltitle;
+        std::string doc = html_title.empty() ? tp::combined_title() : html_title;
         // Without a title the root line would be an empty link: it names the contents.
         if (doc.empty()) doc = node(0).title;
         std::string href = html_home_address();
@@ -800,7 +800,7 @@ void write_cnt(const std::string& name) {
     const std::string base = file::fsplit(kiv::options.output_name).name;
     std::fprintf(fp, ":Base %s.hlp>main\n", base.c_str());
     std::fprintf(fp, ":Index %s.hlp\n", base.c_str());
-    std::string title = plug::document_title();
+    std::string title = tp::combined_title();
     chr::rtf_to_plain(title);
     if (!title.empty()) std::fprintf(fp, ":Title %s\n", title.c_str());
     if (st().toc_used)

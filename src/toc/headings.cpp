@@ -7,7 +7,8 @@
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "str/str.h"
-#include "toc/plug_points.h"
+#include "sty/sty.h"
+#include "kiv/lang.h"
 #include "tp/tp.h"
 #include "toc/toc.h"
 #include "toc/toc_internal.h"
@@ -38,7 +39,7 @@ bool style_book() { return sw().use_style_book; }
 int parent_of(const node_entry& e) { return e.level >= 2 ? e.up_node[e.level - 1] : 0; }
 
 std::string chapter_word(const node_entry& e) {
-    return e.in_appendix ? plug::word_appendix() : plug::word_chapter();
+    return e.in_appendix ? kiv::lang_state.words.appendix : kiv::lang_state.words.chapter;
 }
 
 // N with one more blank when it is not empty, followed by T.
@@ -105,7 +106,7 @@ void heading_man(int level, const std::string& title) {
     std::string text = title;
     if (level == 1) upper_outside_markers(text);
     std::string line = " " + kBoldOn + text + kBoldOff;
-    plug::convert_line_styles(line);
+    sty::sty_convert(line);
     out_line(line);
 }
 
@@ -113,7 +114,7 @@ void heading_nroff(int level, const std::string& title) {
     std::string text = title;
     if (level == 1) upper_outside_markers(text);
     std::string line = ".SH " + text;
-    plug::convert_line_styles(line);
+    sty::sty_convert(line);
     out_line(line);
 }
 
@@ -211,7 +212,7 @@ void heading_rtf(const node_entry& e, int level, bool invisible, const std::stri
     out_line("\\pard\\par");
     if (nodes_to_index(e)) {
         std::string entry = title;
-        plug::rtf_plain_quotes(entry);
+        chr::rtf_plain_quotes(entry);
         out_text("{\\xe\\v " + entry + "}");
     }
     write_node_targets();
@@ -239,15 +240,15 @@ void heading_winhelp(const node_entry& e, int level, bool popup, bool invisible,
     // The title without styles: the raw title with its style markers removed, prepared
     // like the heading's title.
     std::string plain = raw;
-    plug::strip_styles(plain);
+    sty::sty_strip_markers(plain);
     str::replace_all(plain, "!/", "!");
     remove_hyphen_marks(plain);
-    plug::convert_tildes(plain);
+    chr::tilde_forms(plain);
 
     out_line("{");
     if (nodes_to_index(e)) {
         std::string keyword = plain;
-        plug::rtf_plain_quotes(keyword);
+        chr::rtf_plain_quotes(keyword);
         out_line("K{\\footnote K " + keyword + "}");
     }
     if (kiv::settings.win_old_keywords)
@@ -280,7 +281,7 @@ void heading_winhelp(const node_entry& e, int level, bool popup, bool invisible,
         return;
     }
     if (sw().no_headlines || e.ignore_headline || (popup && sw().no_popup_headlines)) return;
-    plug::convert_win_styles(text);
+    sty::sty_convert_win(text);
     if (!popup) out_line("\\keepn");
     write_toptoc(level);
     const char* size = f == Format::wh4 ? "\\fs28" : "\\fs36";
@@ -341,7 +342,7 @@ void heading_pch(const node_entry& e, int level, const std::string& title,
             remove_hyphen_marks(name);
             str::replace_all(name, "\"", "_0x20_");
             str::replace_all(name, "Copyright", "Copy-Right");
-            plug::convert_tildes(name);
+            chr::tilde_forms(name);
             std::string line = "  capsensitive(\"" + name + "\")";
             if (i + 1 <= last && label(i + 1).node == owner) line += ',';
             out_line(line);
@@ -421,7 +422,7 @@ void heading_ipf(const node_entry& e, int level, const std::string& title,
                            title.c_str()));
     else
         out_line(str::strf(":h%d id=%s%s.%s %s%s", level, id.c_str(), attr.c_str(),
-                           plug::word_appendix().c_str(), number.c_str(), title.c_str()));
+                           kiv::lang_state.words.appendix.c_str(), number.c_str(), title.c_str()));
 }
 
 void heading_drc(const node_entry& e, int level, const std::string& title) {

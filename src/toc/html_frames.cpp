@@ -9,7 +9,7 @@
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "str/str.h"
-#include "toc/plug_points.h"
+#include "tp/tp.h"
 #include "toc/toc.h"
 #include "toc/toc_internal.h"
 
@@ -99,7 +99,7 @@ void write_frame_contents() {
     line_if(p.opening);
     out_line(p.table);
     line_if(p.row_open);
-    const env::plug::DocInfo& d = env::plug::docinfo();
+    const tp::DocInfo& d = tp::docinfo();
     if (!d.authoricon.empty())
         out_line(p.entry_open + "<a href=\"" + con + "\" target=\"KIVcon\"><img src=\"" +
                  d.authoricon + "\" alt=\"\" border=0" +
@@ -124,8 +124,8 @@ void write_frameset() {
     if (kiv::fmt() != kiv::Format::html || !st().html_frames_layout) return;
     const std::string prefix = st().html_name_prefix;
     const std::string suffix = html_suffix();
-    const env::plug::DocInfo& d = env::plug::docinfo();
-    std::string title = d.htmltitle.empty() ? plug::document_title() : d.htmltitle;
+    const tp::DocInfo& d = tp::docinfo();
+    std::string title = d.htmltitle.empty() ? tp::combined_title() : d.htmltitle;
 
     html_doctype_lines();
     out_line("<html>");
@@ -210,7 +210,7 @@ void detail::write_modern_column() {
 
     out_line("<table border=0 cellpadding=0 cellspacing=0 width=\"" + st().html_modern_width +
              "\">");
-    const env::plug::DocInfo& d = env::plug::docinfo();
+    const tp::DocInfo& d = tp::docinfo();
     if (main_page && !d.authoricon_active.empty())
         icon_row(d.authoricon_active, d.authoricon_active_width, d.authoricon_active_height);
     else if (!d.authoricon.empty())

@@ -17,7 +17,7 @@
 #include "msg/msg.h"
 #include "str/str.h"
 #include "sty/sty.h"
-#include "toc/plug_points.h"
+#include "tp/tp.h"
 #include "toc/toc.h"
 #include "toc/toc_internal.h"
 
@@ -100,9 +100,9 @@ file::PathParts main_parts() { return file::fsplit(kiv::options.output_name); }
 // The document title D of the page heads.
 std::string title_line_base() {
     if (kiv::fmt() == Format::hh) return {};
-    const std::string& html_title = env::plug::docinfo().htmltitle;
+    const std::string& html_title = tp::docinfo().htmltitle;
     if (!html_title.empty()) return html_title;
-    return plug::document_title();
+    return tp::combined_title();
 }
 
 // A forced link to a node, with a button image; with !no_images the link's text becomes
@@ -183,7 +183,7 @@ void html_doctype_lines() {
 }
 
 void html_meta_lines(const node_entry* e) {
-    const env::plug::DocInfo& d = env::plug::docinfo();
+    const tp::DocInfo& d = tp::docinfo();
     if (!st().html_ignore_8bit)
         out_line("<meta http-equiv=\"Content-Type\" content=\"text/html;charset=iso-8859-1\">");
     out_line("<meta name=\"Generator\" content=\"KIV6 PL13 for DOS\">");
@@ -332,7 +332,7 @@ void write_navigation_bar(bool top) {
 
 // ---- Footer --------------------------------------------------------------------------------
 
-std::string contact_part(const env::plug::DocInfo& d) {
+std::string contact_part(const tp::DocInfo& d) {
     const std::string &w = d.webmastername, &e = d.webmasteremail, &u = d.webmasterurl,
                       &m = d.webmastermailurl;
     auto link = [](const std::string& href, const std::string& text) {
@@ -356,7 +356,7 @@ std::string contact_part(const env::plug::DocInfo& d) {
 
 void write_footer() {
     if (sw().no_footers || html_pages.footers_off) return;
-    const env::plug::DocInfo& d = env::plug::docinfo();
+    const tp::DocInfo& d = tp::docinfo();
     const bool webmaster = !d.webmastername.empty() || !d.webmasteremail.empty() ||
                            !d.webmasterurl.empty() || !d.webmastermailurl.empty();
     const node_entry& pe = node(bar_node());
@@ -612,7 +612,7 @@ void write_hhc(const std::string& name) {
     std::fprintf(fp, "<meta name=\"GENERATOR\" content=\"KIV Release 6 Patchlevel 13 for DOS\">\n");
     std::fprintf(fp, "<!-- Sitemap 1.0 -->\n</HEAD><BODY>\n<UL>\n");
 
-    std::string root = plug::document_title();
+    std::string root = tp::combined_title();
     if (root.empty() && kiv::settings.toc_used) root = words().contents;
     if (root.empty() && kiv::settings.title_page_used) root = words().title;
     hhc_item(fp, kIndent[1], root, html_main_file());

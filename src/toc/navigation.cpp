@@ -7,7 +7,10 @@
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "str/str.h"
-#include "toc/plug_points.h"
+#include "sty/sty.h"
+#include "chr/chr.h"
+#include "kiv/lang.h"
+#include "kiv/commands.h"
 #include "tp/tp.h"
 #include "toc/toc.h"
 #include "toc/toc_internal.h"
@@ -80,7 +83,7 @@ std::string target_title(int index) {
 std::string shown_title(int index) {
     std::string s = target_title(index);
     remove_hyphen_marks(s);
-    plug::convert_tildes(s);
+    chr::tilde_forms(s);
     return s;
 }
 
@@ -121,8 +124,8 @@ void write_headline_guide(const std::string& number, const std::string& raw) {
     text = fit_headline(text, program, 5, "...  ");
     text += program;
     str::replace_all(text, "@", "@@");
-    plug::convert_line_styles(text);
-    plug::convert_tildes(text);
+    sty::sty_convert(text);
+    chr::tilde_forms(text);
     if (kiv::fmt() == kiv::Format::amg)
         out_line("@{U}" + text + "@{UU}");
     else
@@ -142,8 +145,8 @@ void write_headline_pch(std::string text) {
             text += program;
     }
     unescape(text);
-    plug::convert_line_styles(text);
-    plug::convert_tildes(text);
+    sty::sty_convert(text);
+    chr::tilde_forms(text);
     out_line(text);
     kiv::out_char_line('-', kiv::settings.parwidth);
 }
@@ -182,8 +185,8 @@ void write_bottomline_pch() {
     kiv::out_char_line('-', kiv::settings.parwidth);
     Neighbours n = neighbours_of(current_entry(), shown_title);
     if (kiv::settings.toc_used) {
-        if (n.up.empty()) n.up = plug::word_contents();
-        if (n.previous.empty()) n.previous = plug::word_contents();
+        if (n.up.empty()) n.up = kiv::lang_state.words.contents;
+        if (n.previous.empty()) n.previous = kiv::lang_state.words.contents;
     }
     pch_link_line("[^^^^]", n.up);
     pch_link_line("[<<<<]", n.previous);
@@ -193,13 +196,13 @@ void write_bottomline_pch() {
 
 void write_bottomline_tvh() {
     if (kiv::switches.no_bottomlines) return;
-    plug::write_hline();
+    kiv::cmd::hline();
     Neighbours n = neighbours_of(current_entry(), target_title);
     // Only a document with a table of contents has a Contents topic to fall back on; without
     // one the arrow is written as plain text, so the help compiler meets no unknown topic.
     if (kiv::settings.toc_used) {
-        if (n.up.empty()) n.up = plug::word_contents();
-        if (n.previous.empty()) n.previous = plug::word_contents();
+        if (n.up.empty()) n.up = kiv::lang_state.words.contents;
+        if (n.previous.empty()) n.previous = kiv::lang_state.words.contents;
     }
     if (n.up.empty())
         out_line("   \x1E");
@@ -235,7 +238,7 @@ int man_page_header() {
     head += "\x1b\x01\x02\x1b";
     int gap = kiv::settings.parwidth - 2 * detail::marker_free_width(head);
     std::string line = head + std::string(static_cast<size_t>(std::max(gap, 0)), ' ') + head;
-    plug::convert_line_styles(line);
+    sty::sty_convert(line);
     kiv::out_raw(" " + line + "\n\n");
     return 2;
 }

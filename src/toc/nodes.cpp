@@ -14,7 +14,9 @@
 #include "msg/msg.h"
 #include "str/str.h"
 #include "toc/pass1_hooks.h"
-#include "toc/plug_points.h"
+#include "env/env.h"
+#include "sty/sty.h"
+#include "kiv/lang.h"
 #include "toc/toc.h"
 #include "toc/toc_internal.h"
 
@@ -26,7 +28,7 @@ namespace {
 
 void create_root() {
     node_entry root;
-    root.title = plug::word_contents();
+    root.title = kiv::lang_state.words.contents;
     root.html_file = "00con";
     root.invisible = true;
     root.next_node = 1;
@@ -141,7 +143,8 @@ void cut_title(std::string& title) {
 }
 
 void convert_title(std::string& title) {
-    plug::convert_title_styles(title);
+    sty::sty_placeholders_to_markers(title);
+    sty::sty_convert(title);
     // The Pure C help compiler reserves the word.
     if (kiv::fmt() == kiv::Format::pch) str::replace_all(title, "Copyright", "Copy-Right");
 }
@@ -188,7 +191,7 @@ bool add_node(int level, bool popup, bool invisible) {
     }
 
     // The words of the document language are settled in the preamble.
-    if (t.node_count == 0) t.nodes[0].title = plug::word_contents();
+    if (t.node_count == 0) t.nodes[0].title = kiv::lang_state.words.contents;
 
     node_entry e;
     e.title = std::move(title);
@@ -443,7 +446,7 @@ void begin_pass2() {
     t.current_popup = false;
     t.stg_popup = false;
     t.toc_written = false;
-    t.nodes[0].title = plug::word_contents();
+    t.nodes[0].title = kiv::lang_state.words.contents;
 }
 
 namespace {
@@ -485,15 +488,15 @@ void write_node(int level, bool popup, bool invisible) {
 
     detail::cut_title(raw);
     std::string title = raw;
-    plug::check_title_styles(title);
+    sty::sty_check_balance(title);
     detail::convert_title(title);
     str::replace_all(title, "!/", "!");
     detail::remove_hyphen_marks(title);
-    plug::convert_tildes(title);
+    chr::tilde_forms(title);
 
     end_node();
-    plug::report_open_styles();
-    plug::close_open_environments();
+    sty::sty_check_closed();
+    if (env::env_depth() > 0) env::env_close_all();  // each reported with its end command
 
     const node_entry& e = t.nodes[static_cast<size_t>(t.current_node + 1)];
     int* counter = e.in_appendix ? t.pass2_appendix_counter : t.pass2_counter;

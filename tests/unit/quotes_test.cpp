@@ -33,8 +33,9 @@ TEST_F(Quotes, FormsPerFormatAndLanguage) {
         {Format::tex, de, "\"\"Haus\"\"", "\"`Haus\"'"},
         {Format::tex, en, "\"\"Haus\"\"", "``Haus''"},
         {Format::pdf, en, "''a''", "`a'"},
-        {Format::rtf, en, "\"\"a\"\"b", "\\ldblquote a\\rdblquote b"},
-        {Format::rtf, en, "''a''b", "\\lquote a\\rquote b"},
+        // RTF control words are delimited by a protected blank, written as a blank.
+        {Format::rtf, en, "\"\"a\"\"b", "\\ldblquote\x19" "a\\rdblquote\x19" "b"},
+        {Format::rtf, en, "''a''b", "\\lquote\x19" "a\\rquote\x19" "b"},
         {Format::win, de, "\"\"x\"\" ''y''", "{\\'84}x{\\'93} {\\'91}y{\\'92}"},
         {Format::aqv, en, "\"\"x\"\" ''y''", "\\'93x\\'94 \\'91y\\'92"},
         {Format::wh4, de, "\"\"x\"\"", "\"x\""},
@@ -48,7 +49,7 @@ TEST_F(Quotes, FormsPerFormatAndLanguage) {
         {Format::html, de, "(\"\") ('')", "&quot;&quot; ''"},
         {Format::asc, de, "(\"\") ('')", "\"\" ''"},
         // dashes and the ellipsis
-        {Format::rtf, de, "(---) a---b a--b!..", "--- a\\emdash b a\\endash b\\'85"},
+        {Format::rtf, de, "(---) a---b a--b!..", "--- a\\emdash\x19" "b a\\endash\x19" "b\\'85"},
         {Format::info, de, "a--b c---d!..", "a@minus{}b c@minus{}d@dots{}"},
         {Format::win, de, "a--b c---d", "a\\'96b c\\'97d"},
         {Format::wh4, de, "a--b c---d!..", "a-b c-d..."},
@@ -73,7 +74,7 @@ TEST_F(Quotes, FormsPerFormatAndLanguage) {
         {Format::asc, de, "(!B)a(!b) - b'c \"d !e (!TeX)", "(!B)a(!b) - b'c \"d !e TeX"},
         {Format::asc, de, "(!B)a(!b) - b'c \"d !e (!Te)", "(!B)a(!b) - b'c \"d !e (!Te)"},
         {Format::html, de, "a - b! e!..", "a - b! e..."},
-        {Format::rtf, de, "a-b -c d--", "a-b -c d\\endash "},
+        {Format::rtf, de, "a-b -c d--", "a-b -c d\\endash\x19"},
         // an include's file name reaches the reader unchanged
         {Format::asc, de, "!include a--b''.ki", "!include a--b''.ki"},
     };
