@@ -2,7 +2,7 @@
 // literals around the verbatim-like blocks.
 #include "env/env.h"
 #include "env/env_internal.h"
-#include "env/plug.h"
+#include "tp/tp.h"
 #include "kiv/output.h"
 #include "kiv/settings.h"
 #include "kiv/words.h"

@@ -8,7 +8,6 @@
 #include "toc/toc.h"
 #include "tp/tp.h"
 #include "env/env_internal.h"
-#include "env/plug.h"
 #include "kiv/index.h"
 #include "kiv/lang.h"
 #include "kiv/output.h"
@@ -69,7 +68,7 @@ void tex_header() {
         }
     }
     if (index_wanted()) out_line("\\makeindex");
-    if (plug::fourth_level_node_exists()) {
+    if (toc::node_table.has_subsubsubnodes) {
         out_line(book ? "\\setcounter{tocdepth}{4}" : "\\setcounter{tocdepth}{5}");
         out_line(book ? "\\setcounter{secnumdepth}{4}" : "\\setcounter{secnumdepth}{5}");
     }
@@ -87,7 +86,7 @@ void lyx_header() {
     out_line("\\papersize default");
     out_line("\\paperfontsize 11");
     out_line("\\baselinestretch 1.0");
-    bool deep = plug::fourth_level_node_exists();
+    bool deep = toc::node_table.has_subsubsubnodes;
     out_line(deep ? "\\secnumdepth 4" : "\\secnumdepth 3");
     out_line(deep ? "\\tocdepth 4" : "\\tocdepth 3");
     out_line("\\paragraph_separation indent");
@@ -105,7 +104,7 @@ void lyx_header() {
 }
 
 void drc_header() {
-    const plug::DocInfo& info = plug::docinfo();
+    const tp::DocInfo& info = tp::docinfo();
     out_line("%%Title 0, " + tp::combined_title());
     out_line("%%Status_line 3");
     out_line("%%*");
@@ -121,7 +120,7 @@ void drc_header() {
 }
 
 void guide_start() {
-    const plug::DocInfo& info = plug::docinfo();
+    const tp::DocInfo& info = tp::docinfo();
     std::string database = !info.stgdatabase.empty() ? info.stgdatabase
                                                      : or_unknown(tp::combined_title());
     out_line("@database \"" + database + "\"");
@@ -138,7 +137,7 @@ void guide_start() {
 }
 
 void tex_start() {
-    const plug::DocInfo& info = plug::docinfo();
+    const tp::DocInfo& info = tp::docinfo();
     if (format() == Format::pdf &&
         (!info.author.empty() || !info.title.empty() || !info.program.empty())) {
         // pdfTeX takes the document information as one dictionary of PDF strings.
@@ -184,7 +183,7 @@ constexpr const char* kColours[16] = {
     "\\red0\\green255\\blue255;"};
 
 void rtf_header() {
-    const plug::DocInfo& info = plug::docinfo();
+    const tp::DocInfo& info = tp::docinfo();
     const std::string& prop = kiv::settings.rtf_propfont;
     const std::string& mono = kiv::settings.rtf_monofont;
     out_line("{\\rtf1\\ansi{\\fonttbl{\\f0\\froman " + (prop.empty() ? "Times New Roman" : prop) +
@@ -280,7 +279,7 @@ void info_start() {
 }
 
 void linuxdoc_start() {
-    const plug::DocInfo& info = plug::docinfo();
+    const tp::DocInfo& info = tp::docinfo();
     out_line("<!doctype linuxdoc system>\n");
     out_line(kiv::switches.use_style_book ? "<book>\n" : "<article>\n");
     std::string title = tp::combined_title();
@@ -297,7 +296,7 @@ void linuxdoc_start() {
 }
 
 void nroff_start() {
-    const plug::DocInfo& info = plug::docinfo();
+    const tp::DocInfo& info = tp::docinfo();
     std::string line = ".TH " + or_unknown(info.program);
     line += kiv::settings.nroff_type.empty() ? " 1" : " " + kiv::settings.nroff_type;
     line += " \"" + (info.date.empty() ? kiv::lang_state.words.today : info.date) + "\"";
@@ -346,13 +345,13 @@ void cmd_begin_document() {
     }
     kiv::run.document_body = true;
     switch (format()) {
-    case Format::man: plug::man_page_header(); break;
+    case Format::man: kiv::output_state.man_page_lines = toc::man_page_header(); break;
     case Format::stg: case Format::amg: guide_start(); break;
     case Format::tex: case Format::pdf: tex_start(); break;
     case Format::rtf: rtf_header(); break;
     case Format::win: case Format::wh4: case Format::aqv: winhelp_header(); break;
     case Format::html: case Format::hh: {
-        const std::string& html_title = plug::docinfo().htmltitle;
+        const std::string& html_title = tp::docinfo().htmltitle;
         toc::html_main_head(!html_title.empty() ? html_title
                                                 : or_unknown(tp::combined_title()));
         break;
@@ -379,7 +378,7 @@ void env_end_document() {
     sty::sty_check_closed();
     // Environments left open would leave the output unbalanced: close them, each reported.
     if (env_stack.depth > 0) env_close_all();
-    plug::close_current_node();
+    toc::end_node();
     if (kiv::switches.use_about_kiv) abo::about_write();
     if (format() == Format::html) toc::html_close_page();
     if (env_frame.appendix) {
@@ -394,7 +393,7 @@ void env_end_document() {
     kiv::run.document_body = false;
     switch (format()) {
     case Format::man:
-        if (kiv::settings.man_lpp > 0) plug::man_page_footer();
+        if (kiv::settings.man_lpp > 0) toc::man_page_footer();
         break;
     case Format::tex: case Format::pdf: out_line("\\end{document}\n"); break;
     case Format::rtf: case Format::win: case Format::wh4: case Format::aqv: out_line("}\n"); break;

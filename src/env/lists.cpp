@@ -3,7 +3,7 @@
 #include "env/env.h"
 #include "env/env_internal.h"
 #include "chr/chr.h"
-#include "env/plug.h"
+#include "par/par.h"
 #include "kiv/output.h"
 #include "kiv/settings.h"
 #include "kiv/words.h"
@@ -330,7 +330,7 @@ std::string stg_visible(std::string_view text) {
 
 std::string protected_word(std::string_view finished, std::string_view visible) {
     std::string word;
-    if (!plug::protect_text(word, finished, visible)) word.clear();
+    word = par::par_store(finished, visible);  // empty when the table is full
     return word;
 }
 

@@ -3,7 +3,7 @@
 
 #include "chr/chr.h"
 #include "env/env.h"
-#include "env/plug.h"
+#include "tp/tp.h"
 #include "file/file.h"
 #include "img/img.h"
 #include "kiv/lang.h"

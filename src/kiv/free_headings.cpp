@@ -5,7 +5,7 @@
 
 #include "chr/chr.h"
 #include "env/env.h"
-#include "env/plug.h"
+#include "tp/tp.h"
 #include "kiv/commands.h"
 #include "kiv/format.h"
 #include "kiv/output.h"

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "chr/chr.h"
-#include "env/plug.h"
 #include "file/file.h"
 #include "img/img.h"
 #include "kiv/lang.h"

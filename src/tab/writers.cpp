@@ -2,7 +2,7 @@
 // IPF :table and LyX table. Each converts its cells one by one.
 #include "chr/chr.h"
 #include "env/env.h"
-#include "env/plug.h"
+#include "tp/tp.h"
 #include "kiv/lang.h"
 #include "kiv/output.h"
 #include "kiv/settings.h"

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "chr/chr.h"
-#include "env/plug.h"
 #include "file/file.h"
 #include "kiv/format.h"
 #include "kiv/lang.h"

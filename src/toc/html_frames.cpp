@@ -1,6 +1,5 @@
 // The two HTML layouts: the frameset with its contents frame (frames layout) and the left
 // column of chapter icons (modern layout).
-#include "env/plug.h"
 #include "file/file.h"
 #include "kiv/format.h"
 #include "kiv/lang.h"

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "chr/chr.h"
-#include "env/plug.h"
 #include "file/file.h"
 #include "kiv/format.h"
 #include "kiv/lang.h"

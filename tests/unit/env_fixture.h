@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "env/env.h"
-#include "env/plug.h"
+#include "tp/tp.h"
 #include "kiv/format.h"
 #include "kiv/reset.h"
 #include "kiv/settings.h"

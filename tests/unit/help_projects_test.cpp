@@ -7,7 +7,6 @@
 #include <sstream>
 #include <string>
 
-#include "env/plug.h"
 #include "kiv/help_projects.h"
 #include "kiv/lang.h"
 #include "kiv/reset.h"
