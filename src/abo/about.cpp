@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "abo/abo.h"
+#include "chr/chr.h"
 #include "kiv/commands.h"
 #include "kiv/format.h"
 #include "kiv/lang.h"
@@ -129,7 +130,7 @@ void about_write() {
     const bool closed = std::fclose(fp) == 0;
     if (written && closed) {
         kiv::clear_words();
-        kiv::quote_reset_hook();
+        chr::reset_quote_state();
         kiv::read_source(name);
     }
     std::remove(name.c_str());

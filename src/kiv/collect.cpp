@@ -1,6 +1,7 @@
 // The collect pass of the kiv format: copies the source into the output with every include
 // file collected in its place, between "##### start of" and "##### end of" lines.
 #include "kiv/output.h"
+#include "par/par.h"
 #include "kiv/reader.h"
 #include "kiv/words.h"
 
@@ -36,7 +37,7 @@ void collect_line(std::string& line) {
     const std::string* command = &line;
     if (line.find("(!") != std::string::npos) {
         expanded = line;
-        expand_definitions_hook(expanded);
+        par::expand_definitions(expanded);
         command = &expanded;
     }
     if (include_command_index(first_word(*command)) < 0) {

@@ -29,13 +29,8 @@ namespace kiv {
 ReaderState reader_state;
 
 // ---- Hooks -------------------------------------------------------------------------------
-// The reader calls these where the macro and quote modules plug in. Until they land, names
-// and lines stay unchanged. The block hooks live in verbatim.cpp.
-
-void expand_include_name_hook(std::string& name) { par::expand_macros(name); }
-void expand_definitions_hook(std::string& line) { par::expand_definitions(line); }
-void quote_reset_hook() { chr::reset_quote_state(); }
-void quote_balance_check_hook() { chr::quote_balance_check(); }
+// The tree and project file lines of a file the reader opens. The block hooks live in
+// verbatim.cpp.
 
 void tree_line_hook(int depth, const std::string& name) {
     if (!run.tree.open) return;
@@ -260,7 +255,7 @@ bool read_source(const std::string& name, const std::function<void()>& on_open) 
 
     if (pass == Pass::pass2) {
         end_paragraph(true);
-        quote_balance_check_hook();
+        chr::quote_balance_check();
     } else if (pass == Pass::pass1) {
         clear_words();
     }
@@ -382,12 +377,12 @@ bool handle_include_command() {
     std::string name = include_argument();
     clear_words();
     if (name.empty()) return true;
-    expand_include_name_hook(name);
+    par::expand_macros(name);
 
     const Pass pass = run.pass;
     switch (cmd) {
     case kInclude:
-        quote_reset_hook();
+        chr::reset_quote_state();
         read_source(name);
         break;
     case kInput:

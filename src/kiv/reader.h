@@ -104,9 +104,7 @@ int include_command_index(std::string_view word);
 // The collect pass: one line of a file read for the kiv format.
 void collect_line(std::string& line);
 
-// Hooks where the block, macro, quote and auxiliary-file modules plug into the reader. Each
-// does the least that keeps the reader working until its module lands. The block hooks are
-// defined with the blocks (verbatim.cpp).
+// Where the blocks (verbatim.cpp) and the auxiliary files meet the reader.
 
 // The one-line !raw command (pass 2, outside blocks); empties the line when it was one.
 void raw_line_hook(std::string& line);
@@ -118,14 +116,6 @@ void block_line_hook(std::string& line);
 // The begin and end output of a block around a pass-2 block include.
 void block_begin_output_hook(BlockMode mode);
 void block_end_output_hook(BlockMode mode);
-// Macros in an include name.
-void expand_include_name_hook(std::string& name);
-// Definitions in a line of the collect pass (called only for lines that hold "(!").
-void expand_definitions_hook(std::string& line);
-// Quote states set to "even" before !include reads its file.
-void quote_reset_hook();
-// The quote-balance check at the end of each pass-2 file (only when the log is on).
-void quote_balance_check_hook();
 // The tree file line (pass 2, collect pass) and the project file line (pass 2) of a file.
 void tree_line_hook(int depth, const std::string& name);
 void project_infile_hook(int depth, const std::string& name);
