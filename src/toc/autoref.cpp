@@ -177,11 +177,6 @@ bool inside_code(std::string_view t, size_t pos) {
     return c < 8 || c >= 128;
 }
 
-// The bytes of the line that belong to the output format's own markup, which a name must not
-// overlap: HTML and SGML tags and entities, RTF and TeX control words, IPF tags and symbols,
-// ST-Guide and AmigaGuide commands. The text's own special characters are escaped by then
-// ("<" is "&lt;", "\\" a control symbol, ":" in IPF "&colon."), so every such start byte
-// that is left opens markup. Internal codes (ESC, code, byte, ESC) are stepped over whole.
 enum class MarkupKind { none, sgml, rtf, tex, ipf, guide };
 
 // The bytes that may open markup of a kind (or an internal code, ESC); every other byte is
@@ -213,6 +208,11 @@ size_t next_opener(const std::array<bool, 256>& opens, std::string_view t, size_
     return i;
 }
 
+// The bytes of the line that belong to the output format's own markup, which a name must not
+// overlap: HTML and SGML tags and entities, RTF and TeX control words, IPF tags and symbols,
+// ST-Guide and AmigaGuide commands. The text's own special characters are escaped by then
+// ("<" is "&lt;", "\\" a control symbol, ":" in IPF "&colon."), so every such start byte
+// that is left opens markup. Internal codes (ESC, code, byte, ESC) are stepped over whole.
 std::vector<bool> markup_mask(std::string_view t) {
     std::vector<bool> mask(t.size(), false);
     const kiv::Format f = kiv::fmt();
