@@ -1,5 +1,7 @@
 // The names of link targets in each output format: LaTeX labels, HTML anchors, WinHelp
 // context strings, Texinfo node names and the quoting of names in the hypertext formats.
+#include <array>
+
 #include "chr/chr.h"
 #include "str/str.h"
 
@@ -7,9 +9,9 @@ namespace chr {
 
 namespace {
 
-bool ascii_letter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool ascii_digit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool ascii_alnum(unsigned char c) { return ascii_letter(c) || ascii_digit(c); }
+constexpr bool ascii_letter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool ascii_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+constexpr bool ascii_alnum(unsigned char c) { return ascii_letter(c) || ascii_digit(c); }
 
 // "_" and the byte in upper-case hex digits, without leading zeros ("_%X").
 void append_hex(std::string& out, unsigned char c) {
@@ -60,15 +62,28 @@ std::string tex_label_name(std::string_view name) {
     return s;
 }
 
+// The bytes an HTML anchor keeps as they are; every other byte is written in hex.
+constexpr std::array<bool, 256> make_anchor_bytes() {
+    std::array<bool, 256> keep{};
+    for (int c = 0; c < 256; ++c)
+        keep[static_cast<size_t>(c)] = ascii_alnum(static_cast<unsigned char>(c)) || c == '-' ||
+                                       c == '_' || c == ':' || c == '.';
+    return keep;
+}
+constexpr std::array<bool, 256> kAnchorBytes = make_anchor_bytes();
+
 std::string html_anchor_name(std::string_view name) {
     std::string out;
     out.reserve(name.size() + 8);
-    for (char ch : name) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        if (ascii_alnum(c) || c == '-' || c == '_' || c == ':' || c == '.')
-            out += ch;
-        else
-            append_hex(out, c);
+    // Runs of kept bytes are copied whole.
+    size_t i = 0;
+    while (i < name.size()) {
+        size_t run = i;
+        while (run < name.size() && kAnchorBytes[static_cast<unsigned char>(name[run])]) ++run;
+        out.append(name, i, run - i);
+        if (run == name.size()) break;
+        append_hex(out, static_cast<unsigned char>(name[run]));
+        i = run + 1;
     }
     // An anchor must begin with a letter; an empty name gets the prefix too.
     if (out.empty() || !ascii_letter(static_cast<unsigned char>(out[0]))) out.insert(0, "KIV_");

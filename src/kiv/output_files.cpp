@@ -121,13 +121,15 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
         // A device or FIFO cannot be replaced by a rename: it is written as it is.
         w.fp = std::fopen(name.c_str(), "wb");
     } else {
-        std::error_code ec;
-        std::string target = exists ? std::filesystem::canonical(name, ec).string() : name;
-        if (ec || target.empty()) target = name;
-        // Only a link as the last part puts the file elsewhere than its name says.
+        // Only a link as the last part puts the file elsewhere than its name says; any other
+        // name reaches its folder as it is, so only a link needs its full resolution.
         struct stat link;
-        if (target != name && ::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
-            w.target = target;
+        const bool is_link =
+            exists && ::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+        std::error_code ec;
+        std::string target = is_link ? std::filesystem::canonical(name, ec).string() : name;
+        if (ec || target.empty()) target = name;
+        if (is_link && target != name) w.target = target;
         std::filesystem::path t(target);
         std::string folder = t.parent_path().string();
         // The name is cut so that the temporary name fits where the final one does.

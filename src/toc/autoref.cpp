@@ -35,6 +35,7 @@ struct Node {
     int fail = 0;         // longest proper suffix that is a node
     int pattern = -1;     // the distinct name ending here, -1 for none
     int out = -1;         // the nearest node on the fail chain that ends a name
+    int report = -1;      // the first node whose name ends here: this one, else `out`
     unsigned short child_count = 0;
     unsigned char byte = 0;
 };
@@ -124,6 +125,7 @@ void build_trie(ReferenceIndex& x) {
     }
 
     // Fail and output links, in breadth-first order (the order the nodes were made in).
+    x.nodes[0].report = x.nodes[0].pattern >= 0 ? 0 : -1;
     for (size_t v = 0; v < x.nodes.size(); ++v) {
         const Node n = x.nodes[v];
         for (int w = n.first_child; w < n.first_child + n.child_count; ++w) {
@@ -144,6 +146,7 @@ void build_trie(ReferenceIndex& x) {
             child.fail = fail;
             const Node& fn = x.nodes[static_cast<size_t>(fail)];
             child.out = fn.pattern >= 0 ? fail : fn.out;
+            child.report = child.pattern >= 0 ? w : child.out;
         }
     }
 }
@@ -174,6 +177,37 @@ bool inside_code(std::string_view t, size_t pos) {
     return c < 8 || c >= 128;
 }
 
+enum class MarkupKind { none, sgml, rtf, tex, ipf, guide };
+
+// The bytes that may open markup of a kind (or an internal code, ESC); every other byte is
+// stepped over by the mask scan without a look.
+constexpr std::array<bool, 256> make_openers(MarkupKind kind) {
+    std::array<bool, 256> o{};
+    o[static_cast<unsigned char>(kEsc)] = true;
+    switch (kind) {
+    case MarkupKind::sgml: o['<'] = o['&'] = true; break;
+    case MarkupKind::rtf: case MarkupKind::tex: o['\\'] = true; break;
+    case MarkupKind::ipf: o[':'] = o['&'] = true; break;
+    case MarkupKind::guide: o['@'] = true; break;
+    case MarkupKind::none: break;
+    }
+    return o;
+}
+
+const std::array<bool, 256>& markup_openers(MarkupKind kind) {
+    static constexpr std::array<std::array<bool, 256>, 6> kOpeners{
+        make_openers(MarkupKind::none), make_openers(MarkupKind::sgml),
+        make_openers(MarkupKind::rtf),  make_openers(MarkupKind::tex),
+        make_openers(MarkupKind::ipf),  make_openers(MarkupKind::guide)};
+    return kOpeners[static_cast<size_t>(kind)];
+}
+
+// The position of the first byte at or after `i` that may open markup, or the text's size.
+size_t next_opener(const std::array<bool, 256>& opens, std::string_view t, size_t i) {
+    while (i < t.size() && !opens[byte_at(t, i)]) ++i;
+    return i;
+}
+
 // The bytes of the line that belong to the output format's own markup, which a name must not
 // overlap: HTML and SGML tags and entities, RTF and TeX control words, IPF tags and symbols,
 // ST-Guide and AmigaGuide commands. The text's own special characters are escaped by then
@@ -182,7 +216,8 @@ bool inside_code(std::string_view t, size_t pos) {
 std::vector<bool> markup_mask(std::string_view t) {
     std::vector<bool> mask(t.size(), false);
     const kiv::Format f = kiv::fmt();
-    enum class Kind { none, sgml, rtf, tex, ipf, guide } kind = Kind::none;
+    using Kind = MarkupKind;
+    Kind kind = Kind::none;
     switch (f) {
     case kiv::Format::html: case kiv::Format::hh: case kiv::Format::ldoc: kind = Kind::sgml; break;
     case kiv::Format::rtf: case kiv::Format::win: case kiv::Format::aqv: case kiv::Format::wh4:
@@ -198,9 +233,12 @@ std::vector<bool> markup_mask(std::string_view t) {
     auto mark = [&](size_t from, size_t to) {
         for (size_t k = from; k < to && k < t.size(); ++k) mask[k] = true;
     };
+    const std::array<bool, 256>& opens = markup_openers(kind);
     const size_t n = t.size();
     size_t i = 0;
     while (i < n) {
+        i = next_opener(opens, t, i);
+        if (i >= n) break;
         const char c = t[i];
         if (c == kEsc && i + 3 < n && t[i + 3] == kEsc) {
             i += 4;
@@ -278,7 +316,10 @@ struct Match {
 Match best_match(const ReferenceIndex& x, std::string_view t, bool forced) {
     Match best;
     best.entry = INT_MAX;
-    const std::vector<bool> markup = markup_mask(t);
+    // The markup mask is needed only for an occurrence that passes every other test, and most
+    // scans (the last one of every text, and texts naming no target) meet none.
+    std::vector<bool> markup;
+    bool have_markup = false;
     int state = 0;
     for (size_t i = 0; i < t.size(); ++i) {
         const unsigned char c = byte_at(t, i);
@@ -291,8 +332,7 @@ Match best_match(const ReferenceIndex& x, std::string_view t, bool forced) {
             if (state == 0) break;
             state = x.nodes[static_cast<size_t>(state)].fail;
         }
-        const Node& here = x.nodes[static_cast<size_t>(state)];
-        for (int n = here.pattern >= 0 ? state : here.out; n >= 0;
+        for (int n = x.nodes[static_cast<size_t>(state)].report; n >= 0;
              n = x.nodes[static_cast<size_t>(n)].out) {
             const int p = x.nodes[static_cast<size_t>(n)].pattern;
             const int len = x.length[static_cast<size_t>(p)];
@@ -306,6 +346,10 @@ Match best_match(const ReferenceIndex& x, std::string_view t, bool forced) {
                 continue;
             if (pos > 0 && !kBoundary[byte_at(t, pos - 1)]) continue;
             if (i + 1 < t.size() && !kBoundary[byte_at(t, i + 1)]) continue;
+            if (!have_markup) {
+                markup = markup_mask(t);
+                have_markup = true;
+            }
             if (overlaps(markup, pos, static_cast<size_t>(len))) continue;
             best.entry = e;
             best.length = len;
