@@ -18,6 +18,7 @@
 #include "kiv/words.h"
 #include "par/par.h"
 #include "msg/msg.h"
+#include "stream_text.h"
 
 class EnvTest : public ::testing::Test {
 protected:
@@ -62,16 +63,7 @@ protected:
     }
     static std::vector<std::string> words() { return kiv::word_list.words; }
 
-    static std::string slurp(std::FILE* fp) {
-        std::fflush(fp);
-        std::rewind(fp);
-        std::string s;
-        char buf[512];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) s.append(buf, n);
-        std::fseek(fp, 0, SEEK_END);
-        return s;
-    }
+    static std::string slurp(std::FILE* fp) { return read_all(fp); }
     // Everything written so far; the output is emptied for the next check.
     std::string output() {
         std::string s = slurp(out_);

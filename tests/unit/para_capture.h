@@ -15,19 +15,10 @@
 #include "kiv/state.h"
 #include "msg/msg.h"
 #include "str/str.h"
+#include "stream_text.h"
 
 namespace para_test {
 
-inline std::string read_all(std::FILE* fp) {
-    std::fflush(fp);
-    std::rewind(fp);
-    std::string s;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) s.append(buf, n);
-    std::fseek(fp, 0, SEEK_END);
-    return s;
-}
 
 inline std::vector<std::string> split_lines(const std::string& s) {
     std::vector<std::string> lines;

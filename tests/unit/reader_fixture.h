@@ -12,6 +12,7 @@
 #include "kiv/reader.h"
 #include "kiv/state.h"
 #include "msg/msg.h"
+#include "stream_text.h"
 
 class ReaderFixture : public ::testing::Test {
 protected:
@@ -36,11 +37,5 @@ protected:
         kiv::options = kiv::Options{};
     }
     // Everything the log holds so far.
-    std::string log_text() const {
-        std::fflush(log);
-        std::rewind(log);
-        std::string s;
-        for (int c; (c = std::getc(log)) != EOF;) s.push_back(static_cast<char>(c));
-        return s;
-    }
+    std::string log_text() const { return read_all(log); }
 };

@@ -23,14 +23,7 @@ namespace fs = std::filesystem;
 using kiv::Format;
 using kiv::Pass;
 
-std::string slurp(std::FILE* fp) {
-    std::fflush(fp);
-    std::rewind(fp);
-    std::string s;
-    int c;
-    while ((c = std::getc(fp)) != EOF) s.push_back(static_cast<char>(c));
-    return s;
-}
+std::string slurp(std::FILE* fp) { return read_all(fp); }
 
 // A fresh reader with its messages in a temporary log.
 using Reader = ReaderFixture;

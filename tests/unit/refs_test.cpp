@@ -16,6 +16,7 @@
 #include "msg/msg.h"
 #include "par/par.h"
 #include "toc/toc.h"
+#include "stream_text.h"
 
 namespace {
 
@@ -57,15 +58,7 @@ protected:
         return text;
     }
 
-    std::string log_text() {
-        std::fflush(log_);
-        std::rewind(log_);
-        std::string s;
-        char buf[512];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, log_)) > 0) s.append(buf, n);
-        return s;
-    }
+    std::string log_text() { return read_all(log_); }
 
     std::FILE* log_ = nullptr;
 };

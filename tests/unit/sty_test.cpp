@@ -10,22 +10,13 @@
 #include "kiv/state.h"
 #include "msg/msg.h"
 #include "sty/sty.h"
+#include "stream_text.h"
 
 using kiv::Format;
 
 namespace {
 
-// Reads back everything written to a temporary file.
-std::string slurp(std::FILE* fp) {
-    std::fflush(fp);
-    std::rewind(fp);
-    std::string s;
-    char buf[512];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) s.append(buf, n);
-    std::fseek(fp, 0, SEEK_END);  // later writes go to the end
-    return s;
-}
+std::string slurp(std::FILE* fp) { return read_all(fp); }
 
 // A fresh run with the log and the output captured in temporary files.
 class Sty : public ::testing::Test {

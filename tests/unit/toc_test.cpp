@@ -13,6 +13,7 @@
 #include "kiv/words.h"
 #include "msg/msg.h"
 #include "toc/toc.h"
+#include "stream_text.h"
 
 namespace {
 
@@ -68,15 +69,7 @@ protected:
         return out;
     }
 
-    std::string log_text() {
-        std::fflush(log_);
-        std::rewind(log_);
-        std::string s;
-        char buf[512];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, log_)) > 0) s.append(buf, n);
-        return s;
-    }
+    std::string log_text() { return read_all(log_); }
 
     std::FILE* log_ = nullptr;
 };
