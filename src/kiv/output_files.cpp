@@ -7,9 +7,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "kiv/run.h"
 #include "kiv/state.h"
@@ -63,6 +66,20 @@ void write_error(const std::string& name, int err) {
     run.error = true;
 }
 
+// Stream buffers of finished files, handed to the next file opened: a run that writes
+// thousands of pages allocates a few.
+std::vector<std::unique_ptr<char[]>> spare_buffers;
+
+void give_buffer(std::FILE* fp, WrittenFile& w) {
+    if (!spare_buffers.empty()) {
+        w.buffer = std::move(spare_buffers.back());
+        spare_buffers.pop_back();
+    } else {
+        w.buffer = std::make_unique<char[]>(kOutputBuffer);
+    }
+    std::setvbuf(fp, w.buffer.get(), _IOFBF, kOutputBuffer);
+}
+
 // Flushes and closes the stream of a written file, reporting the first failure.
 void finish(WrittenFile& w) {
     if (!w.fp) return;
@@ -77,19 +94,54 @@ void finish(WrittenFile& w) {
         if (!err) err = errno;
     }
     w.fp = nullptr;
+    if (w.buffer) spare_buffers.push_back(std::move(w.buffer));
     if (bad && !w.failed) {
         w.failed = true;
         write_error(w.name, err);
     }
 }
 
-// The mode of a new file: that of the file it replaces, or what the umask allows.
-mode_t new_file_mode(const std::string& target) {
-    struct stat st;
-    if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// What the umask lets a new file have. The umask can only be read by setting it, and the run
+// never changes it, so it is read once.
+mode_t umask_mode() {
+    static const mode_t mode = [] {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        return 0666 & ~mask;
+    }();
+    return mode;
+}
+
+// A unique temporary name beside the final one: "." + NAME + ".kiv-" + six characters. The
+// file is made with open(O_EXCL) and the default mode 0666, which the umask cuts as it does for
+// any new file, so a new output needs no mode change of its own.
+int make_temp_file(std::string& temp, const std::string& folder, const std::string& base) {
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static unsigned long long counter = 0;
+    static const unsigned long long pid = static_cast<unsigned long long>(::getpid());
+    const unsigned long long seed =
+        (pid << 24) ^
+        static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&temp));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned long long v = (seed + ++counter) * 0x9E3779B97F4A7C15ULL;
+        temp = folder;
+        temp += '.';
+        temp += base;
+        temp += ".kiv-";
+        for (int i = 0; i < 6; ++i) {
+            temp += kChars[v % 62];
+            v /= 62;
+        }
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+file::FileId id_of(const struct stat& st) {
+    return file::FileId{static_cast<unsigned long long>(st.st_dev),
+                        static_cast<unsigned long long>(st.st_ino), true};
 }
 
 }  // namespace
@@ -101,7 +153,10 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
     w.name = name;
     // The names and identities the clash tests look up are kept in the indexes only.
     std::string resolved = file::resolved_name(name);
-    const file::FileId target_id = file::file_id(name);
+    // One look at the name answers whether it exists, what it is and which file it is.
+    struct stat st;
+    const bool exists = ::stat(name.c_str(), &st) == 0;
+    const file::FileId target_id = exists ? id_of(st) : file::FileId{};
     file::FileId temp_id;
     if (const ReadFile* r = read_as(resolved, target_id)) {
         msg::msg_error("couldn't write <%s>: the run reads <%s>", name.c_str(), r->name.c_str());
@@ -115,8 +170,6 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
         return nullptr;
     }
 
-    struct stat st;
-    bool exists = ::stat(name.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
         // A device or FIFO cannot be replaced by a rename: it is written as it is.
         w.fp = std::fopen(name.c_str(), "wb");
@@ -132,12 +185,16 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
         if (is_link && target != name) w.target = target;
         std::filesystem::path t(target);
         std::string folder = t.parent_path().string();
+        if (!folder.empty()) folder += '/';
         // The name is cut so that the temporary name fits where the final one does.
-        std::string temp = (folder.empty() ? std::string() : folder + "/") + "." +
-                           t.filename().string().substr(0, 200) + ".kiv-XXXXXX";
-        int fd = ::mkstemp(temp.data());
+        std::string temp;
+        int fd = make_temp_file(temp, folder, t.filename().string().substr(0, 200));
         if (fd >= 0) {
-            ::fchmod(fd, new_file_mode(target));
+            // A file written over keeps the mode it had; a new one has what the umask allows.
+            const mode_t mode = exists ? (st.st_mode & 07777) : umask_mode();
+            if (mode != umask_mode()) ::fchmod(fd, mode);
+            struct stat ts;
+            if (::fstat(fd, &ts) == 0) temp_id = id_of(ts);
             w.fp = ::fdopen(fd, "wb");
             if (!w.fp) {
                 int e = errno;
@@ -146,7 +203,6 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
                 errno = e;
             } else {
                 w.temp = temp;
-                temp_id = file::file_id(temp);
             }
         }
     }
@@ -155,7 +211,7 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
         run.error = true;
         return nullptr;
     }
-    std::setvbuf(w.fp, nullptr, _IOFBF, kOutputBuffer);
+    give_buffer(w.fp, w);
     size_t index = f.written.size();
     f.written_by_name.emplace(std::move(resolved), index);
     if (target_id.known) f.written_by_id.emplace(key(target_id), index);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -76,6 +77,7 @@ struct WrittenFile {
     str::RareString target;  // the name it is put under at the end when not `name` (links resolved)
     std::string temp;    // the name written; empty when written in place (a device)
     std::FILE* fp = nullptr;  // open until the file is finished
+    std::unique_ptr<char[]> buffer;  // the stream's buffer while it is open
     int write_errno = 0;      // the first failed write
     bool failed = false;      // a write or the close failed: reported, not put in place
     bool dropped = false;     // clashes with a file the run read: not put in place
