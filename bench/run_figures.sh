@@ -94,15 +94,30 @@ figures nodes gen_node_doc.sh
 
 echo
 if command -v pandoc > /dev/null; then
+    # pandoc writes one HTML file; kiv writes a page per node unless !html_merge_nodes puts
+    # every node on one page. Both kiv forms are timed: the one-page form is the same output
+    # shape as pandoc's, the page form adds the creation of one file per node.
     "$here/gen_manual_doc.sh" --markdown "$large" > manual_l.md
-    for pair in "html html" "latex tex"; do
-        read -r pf kf <<< "$pair"
-        t0=$(now); pandoc -f markdown -t "$pf" -o "pandoc.$pf" manual_l.md; t1=$(now)
-        "$kiv" "--$kf" -o "out.$kf" manual_l.ki > /dev/null 2>&1 || true; t2=$(now)
-        awk -v f="$pf" -v p="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" \
-            -v k="$(awk -v a="$t1" -v b="$t2" 'BEGIN { print b - a }')" 'BEGIN {
-            printf "pandoc to %-5s %8.2f s, kiv %6.3f s: kiv %.0fx faster\n", f, p, k, p / k }'
-    done
+    { echo '!html_merge_nodes'; cat manual_l.ki; } > manual_one_page.ki
+    best_of() {  # best_of RUNS COMMAND...: the best wall time of RUNS runs, in seconds
+        local n=$1 best="" t0 t1; shift
+        for ((r = 0; r < n; r++)); do
+            t0=$(now); "$@" > /dev/null 2>&1 || true; t1=$(now)
+            best=$(awk -v a="$t0" -v b="$t1" -v best="$best" \
+                'BEGIN { t = b - a; if (best == "" || t < best) best = t; print best }')
+        done
+        echo "$best"
+    }
+    mkdir -p kiv_html kiv_pages kiv_tex
+    p_html=$(best_of 1 pandoc -f markdown -t html -o pandoc.html manual_l.md)
+    p_tex=$(best_of 1 pandoc -f markdown -t latex -o pandoc.tex manual_l.md)
+    k_one=$(best_of "$runs" "$kiv" --html -o kiv_html/out.html manual_one_page.ki)
+    k_pages=$(best_of "$runs" "$kiv" --html -o kiv_pages/out.html manual_l.ki)
+    k_tex=$(best_of "$runs" "$kiv" --tex -o kiv_tex/out.tex manual_l.ki)
+    awk -v ph="$p_html" -v pt="$p_tex" -v k1="$k_one" -v kp="$k_pages" -v kt="$k_tex" 'BEGIN {
+        printf "pandoc to html  %7.2f s; kiv --html one page %6.3f s: %4.0fx faster\n", ph, k1, ph / k1
+        printf "                           kiv --html, a page a node %6.3f s: %4.0fx faster\n", kp, ph / kp
+        printf "pandoc to latex %7.2f s; kiv --tex           %6.3f s: %4.0fx faster\n", pt, kt, pt / kt }'
 else
     echo "pandoc not installed: the Markdown comparison is skipped"
 fi
