@@ -37,6 +37,11 @@ for c in "$here"/../tests/e2e/cases/*/; do
     [[ -f $c/args ]] && cp "$c/args" "$work/args_e2e_$name"
 done
 
+# strip_page_times DIR: the clock time of each "last modified" comment of the files in DIR
+strip_page_times() {
+    grep -rlZ -e '<!-- last modified on ' "$1" 2> /dev/null |
+        xargs -0 -r sed -i 's/\(<!-- last modified on .*\) [0-9][0-9]:[0-9][0-9] -->/\1 --:-- -->/'
+}
 # run BIN_DIR SIDE INPUT FORMAT: one conversion in a fresh copy of the input folder
 run() {
     local bin=$1 side=$2 input=$3 fmt=$4 dir
@@ -49,8 +54,10 @@ run() {
     (cd "$dir" && PATH="$bin:$PATH" timeout 60 kiv "$fmt" -o "out" "$files" > stdout.txt \
         2> stderr.txt; \
         echo "$?" > status.txt)
-    # The log names the start and end times; those lines differ between any two runs.
+    # The log names the start and end times, and an HTML page the minute it was made; those
+    # differ between two runs that straddle a minute.
     find "$dir" -type f -name '*.kl?' -exec sed -i '/^started: \|^finished: /d' {} +
+    strip_page_times "$dir"
 }
 # run_own BIN_DIR SIDE INPUT: one conversion with the case's own arguments (one per line)
 run_own() {
@@ -64,8 +71,9 @@ run_own() {
         2> stderr.txt; \
         echo "$?" > status.txt)
     find "$dir" -type f -name '*.kl?' -exec sed -i '/^started: \|^finished: /d' {} +
+    strip_page_times "$dir"
 }
-export -f run run_own
+export -f run run_own strip_page_times
 export work
 
 jobs=$(nproc 2> /dev/null || echo 4)
