@@ -80,9 +80,11 @@ bool TextReader::open(const std::string& name) {
 
 bool TextReader::fill() {
     if (!fp_) return false;
-    if (buf_.empty()) buf_.resize(1 << 16);
+    if (buf_.empty()) buf_.resize(kBlockSize);
     len_ = std::fread(buf_.data(), 1, buf_.size(), fp_);
     pos_ = 0;
+    // One scan of the block: a block without CR needs no CR search in each of its lines.
+    block_has_cr_ = len_ > 0 && std::memchr(buf_.data(), '\r', len_) != nullptr;
     return len_ > 0;
 }
 
@@ -101,26 +103,40 @@ void TextReader::skip_line_end() {
     }
 }
 
+const char* TextReader::line_end_in(const char* start, size_t avail) const {
+    const char* const end = start + avail;
+    const char* p = static_cast<const char*>(std::memchr(start, '\n', avail));
+    if (!p) p = end;
+    if (block_has_cr_) {
+        if (const void* cr = std::memchr(start, '\r', static_cast<size_t>(p - start)))
+            p = static_cast<const char*>(cr);
+    }
+    return p;
+}
+
 bool TextReader::getline(std::string& line, size_t limit) {
     line.clear();
     if (!fp_) return false;
     if (pos_ == len_ && !fill()) return false;
     while (line.size() < limit) {
         if (pos_ == len_ && !fill()) return true;  // the last line has no line end
-        size_t avail = std::min(len_ - pos_, limit - line.size());
-        const char* start = buf_.data() + pos_;
-        const char* end = start + avail;
-        // The first line end byte: a LF, or a CR before it.
-        const char* p = static_cast<const char*>(std::memchr(start, '\n', avail));
-        if (!p) p = end;
-        if (const void* cr = std::memchr(start, '\r', static_cast<size_t>(p - start)))
-            p = static_cast<const char*>(cr);
-        line.append(start, static_cast<size_t>(p - start));
-        pos_ += static_cast<size_t>(p - start);
-        if (p != end) {
+        const size_t avail = std::min(len_ - pos_, limit - line.size());
+        const char* const start = buf_.data() + pos_;
+        const char* const p = line_end_in(start, avail);
+        const size_t taken = static_cast<size_t>(p - start);
+        line.append(start, taken);
+        pos_ += taken;
+        if (taken == avail) continue;
+        // A LF, or a CR LF inside the block, is taken here; a CR at the block's end may be
+        // followed by the LF that begins the next block.
+        if (*p == '\n') {
+            ++pos_;
+        } else if (pos_ + 1 < len_) {
+            pos_ += buf_[pos_ + 1] == '\n' ? 2 : 1;
+        } else {
             skip_line_end();
-            return true;
         }
+        return true;
     }
     // The limit was reached: a line end right at the limit belongs to this line.
     skip_line_end();

@@ -67,6 +67,10 @@ private:
 
     // Takes the line end at pos_ (LF, CR LF or CR) when there is one.
     void skip_line_end();
+    // The first line end byte in [start, start + avail), or start + avail when there is none.
+    const char* line_end_in(const char* start, size_t avail) const;
+
+    static constexpr size_t kBlockSize = size_t{1} << 16;
 
     std::FILE* fp_ = nullptr;
     FileId id_;
@@ -74,6 +78,7 @@ private:
     std::string buf_;  // a block of the file; bytes [pos_, len_) are not taken yet
     size_t pos_ = 0;
     size_t len_ = 0;
+    bool block_has_cr_ = false;  // the block holds a CR somewhere
 };
 
 // True when both names exist and name the same file.

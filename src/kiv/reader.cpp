@@ -120,14 +120,44 @@ bool first_report(const std::string& what) {
 
 bool reading_stops() { return run.interruption || run.stop || run.fatal; }
 
+// What the "!" of a line may start, found in one scan for both hooks that look for them:
+// every conditional keyword begins with "!if", "!be", "!el" or "!en", every block marker with
+// "!begin_" or "!end_". A line without such a start skips both hooks.
+struct BangStarts {
+    bool conditional = false;
+    bool block_marker = false;
+};
+
+BangStarts bang_starts(std::string_view line) {
+    BangStarts found;
+    for (size_t i = line.find('!'); i != std::string_view::npos; i = line.find('!', i + 1)) {
+        if (i + 2 >= line.size()) break;
+        const char second = line[i + 1], third = line[i + 2];
+        if (second == 'i' && third == 'f') {
+            found.conditional = true;
+        } else if (second == 'e' && third == 'l') {
+            found.conditional = true;
+        } else if ((second == 'b' && third == 'e') || (second == 'e' && third == 'n')) {
+            found.conditional = true;
+            const std::string_view rest = line.substr(i + 1);
+            if (rest.starts_with("begin_") || rest.starts_with("end_")) {
+                found.block_marker = true;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 // Pass 1 sees only command lines outside suppressed parts and outside blocks.
 void pass1_pipeline(std::string& line) {
-    if (!line.empty() && line[0] == '#') return;
+    if (line.empty() || line[0] == '#') return;
     convert_input(line);
-    if (!line.empty() && line[0] == '#') return;
+    if (line.empty() || line[0] == '#') return;
     PassState& ps = pass_state(Pass::pass1);
-    if (!line.empty() && ps.block_mode == BlockMode::none) check_conditional(line, Pass::pass1);
-    if (!line.empty() && !ps.ignoring) block_markers_hook(line, Pass::pass1);
+    const BangStarts bangs = bang_starts(line);
+    if (bangs.conditional && ps.block_mode == BlockMode::none) check_conditional(line, Pass::pass1);
+    if (bangs.block_marker && !line.empty() && !ps.ignoring) block_markers_hook(line, Pass::pass1);
     if (line.empty() || ps.ignoring || ps.block_mode != BlockMode::none) return;
     str::trim(line);
     if (!line.empty() && line[0] == '!' && (line.size() < 2 || line[1] != '/')) {
@@ -145,11 +175,12 @@ void pass2_pipeline(std::string& line) {
     if (ps.block_mode == BlockMode::none && !ps.ignoring) raw_line_hook(line);
     bool comment = !line.empty() && line[0] == '#';
     if (!comment) {
-        if (!line.empty() && ps.block_mode == BlockMode::none) {
+        const BangStarts bangs = bang_starts(line);
+        if (bangs.conditional && ps.block_mode == BlockMode::none) {
             check_conditional(line, Pass::pass2);
             comment = !line.empty() && line[0] == '#';
         }
-        if (!comment && !ps.ignoring) block_markers_hook(line, Pass::pass2);
+        if (bangs.block_marker && !comment && !ps.ignoring) block_markers_hook(line, Pass::pass2);
     }
     if (ps.ignoring) return;
     if (ps.block_mode != BlockMode::none) {

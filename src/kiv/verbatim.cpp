@@ -336,6 +336,8 @@ void comment() { write_comment_line(parameters()); }
 // ---- Reader hooks ------------------------------------------------------------------------
 
 void raw_line_hook(std::string& line) {
+    // Most lines begin with a byte that no "!raw" line can begin with.
+    if (line.empty() || (line[0] != '!' && line[0] != ' ' && line[0] != '\t')) return;
     size_t i = line.find_first_not_of(" \t");
     if (i == std::string::npos || line.compare(i, 4, "!raw") != 0) return;
     i += 4;

@@ -95,6 +95,13 @@ TEST(FileReader, CarriageReturnLineEnds) {
     // A CR LF split between two blocks of the reader is still one line end.
     std::string big(65535, 'x');
     EXPECT_EQ(read_all(big + "\r\ny\r", 1 << 20), (std::vector<std::string>{big, "y"}));
+    // A lone CR as the last byte of a block, and a CR in a block after one that had none: each
+    // block is searched for CR on its own.
+    EXPECT_EQ(read_all(big + "\rz\n", 1 << 20), (std::vector<std::string>{big, "z"}));
+    const std::string first(65536, 'x');  // exactly one block, no CR in it
+    EXPECT_EQ(read_all(first + "\ru\rv", 1 << 20), (std::vector<std::string>{first, "u", "v"}));
+    EXPECT_EQ(read_all("a\n" + std::string(65533, 'x') + "\nb\rc\n", 1 << 20),
+              (std::vector<std::string>{"a", std::string(65533, 'x'), "b", "c"}));
 }
 
 // Devices and FIFOs are not read: /dev/zero would never end, a FIFO would block in open.
