@@ -4,11 +4,12 @@
 
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
+#include <iterator>
 
 #include "kiv/commands.h"
 #include "kiv/format.h"
 #include "kiv/lists.h"
+#include "kiv/name_index.h"
 #include "kiv/reader.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
@@ -242,18 +243,19 @@ struct Pass1Handlers {
     const ColourCommand* colour = nullptr;
 };
 
-using Pass1Index = std::unordered_map<std::string_view, Pass1Handlers>;
+using Pass1Index = NameIndex<Pass1Handlers>;
 
 template <typename Entry, size_t N>
 void index_table(Pass1Index& index, const Entry (&table)[N], const Entry* Pass1Handlers::*slot) {
     for (const Entry& e : table) {
-        const Entry*& s = index[e.name].*slot;
+        const Entry*& s = index.at(e.name).*slot;
         if (!s) s = &e;
     }
 }
 
 Pass1Index build_pass1_index() {
-    Pass1Index index;
+    Pass1Index index(std::size(kPreambleCommands) + std::size(kDocumentCommands) +
+                     std::size(kAnywhereCommands) + std::size(kColourCommands));
     index_table(index, kPreambleCommands, &Pass1Handlers::preamble);
     index_table(index, kDocumentCommands, &Pass1Handlers::document);
     index_table(index, kAnywhereCommands, &Pass1Handlers::anywhere);
@@ -264,8 +266,7 @@ Pass1Index build_pass1_index() {
 // The handlers of a command word; null when no table of pass 1 knows it.
 const Pass1Handlers* find_pass1_command(std::string_view cmd) {
     static const Pass1Index index = build_pass1_index();
-    const auto it = index.find(cmd);
-    return it == index.end() ? nullptr : &it->second;
+    return index.find(cmd);
 }
 
 bool run_handler(const Command* c) {

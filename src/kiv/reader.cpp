@@ -122,10 +122,13 @@ bool reading_stops() { return run.interruption || run.stop || run.fatal; }
 
 // What the "!" of a line may start, found in one scan for both hooks that look for them:
 // every conditional keyword begins with "!if", "!be", "!el" or "!en", every block marker with
-// "!begin_" or "!end_". A line without such a start skips both hooks.
+// "!begin_" or "!end_". A line without such a start skips both hooks. Also whether a "(!i"
+// may open an index placeholder ("(!idx", "(!index"); not looked for once a block marker is
+// found.
 struct BangStarts {
     bool conditional = false;
     bool block_marker = false;
+    bool index_placeholder = false;
 };
 
 BangStarts bang_starts(std::string_view line) {
@@ -133,6 +136,7 @@ BangStarts bang_starts(std::string_view line) {
     for (size_t i = line.find('!'); i != std::string_view::npos; i = line.find('!', i + 1)) {
         if (i + 2 >= line.size()) break;
         const char second = line[i + 1], third = line[i + 2];
+        if (second == 'i' && i > 0 && line[i - 1] == '(') found.index_placeholder = true;
         if (second == 'i' && third == 'f') {
             found.conditional = true;
         } else if (second == 'e' && third == 'l') {
@@ -149,13 +153,28 @@ BangStarts bang_starts(std::string_view line) {
     return found;
 }
 
+// True when the first byte after the leading blanks opens a command ("!", not "!/").
+bool opens_command(std::string_view line) {
+    size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    return i < line.size() && line[i] == '!' && (i + 1 == line.size() || line[i + 1] != '/');
+}
+
 // Pass 1 sees only command lines outside suppressed parts and outside blocks.
 void pass1_pipeline(std::string& line) {
     if (line.empty() || line[0] == '#') return;
+    PassState& ps = pass_state(Pass::pass1);
+    // The input conversion writes no "!", "(", "#", blank or tab, nor any byte that follows a
+    // "!" in a conditional keyword or block marker, so these tests hold for the line before it
+    // too. An ordinary text line then only counts for the index placeholder test, which needs
+    // the converted line only where a "(!i" may begin a placeholder name.
+    const BangStarts bangs = bang_starts(line);
+    const bool text_only = !bangs.conditional && !opens_command(line);
+    if (text_only && (ps.ignoring || ps.block_mode != BlockMode::none || settings.index_used ||
+                      !bangs.index_placeholder))
+        return;
     convert_input(line);
     if (line.empty() || line[0] == '#') return;
-    PassState& ps = pass_state(Pass::pass1);
-    const BangStarts bangs = bang_starts(line);
     if (bangs.conditional && ps.block_mode == BlockMode::none) check_conditional(line, Pass::pass1);
     if (bangs.block_marker && !line.empty() && !ps.ignoring) block_markers_hook(line, Pass::pass1);
     if (line.empty() || ps.ignoring || ps.block_mode != BlockMode::none) return;
