@@ -114,6 +114,18 @@ const char* TextReader::line_end_in(const char* start, size_t avail) const {
     return p;
 }
 
+void TextReader::take_line_end(const char* p) {
+    // A LF, or a CR LF inside the block, is taken here; a CR at the block's end may be
+    // followed by the LF that begins the next block.
+    if (*p == '\n') {
+        ++pos_;
+    } else if (pos_ + 1 < len_) {
+        pos_ += buf_[pos_ + 1] == '\n' ? 2 : 1;
+    } else {
+        skip_line_end();
+    }
+}
+
 bool TextReader::getline(std::string& line, size_t limit) {
     line.clear();
     if (!fp_) return false;
@@ -127,19 +139,34 @@ bool TextReader::getline(std::string& line, size_t limit) {
         line.append(start, taken);
         pos_ += taken;
         if (taken == avail) continue;
-        // A LF, or a CR LF inside the block, is taken here; a CR at the block's end may be
-        // followed by the LF that begins the next block.
-        if (*p == '\n') {
-            ++pos_;
-        } else if (pos_ + 1 < len_) {
-            pos_ += buf_[pos_ + 1] == '\n' ? 2 : 1;
-        } else {
-            skip_line_end();
-        }
+        take_line_end(p);
         return true;
     }
     // The limit was reached: a line end right at the limit belongs to this line.
     skip_line_end();
+    return true;
+}
+
+bool TextReader::next_line(std::string_view& line, size_t limit) {
+    if (!fp_) return false;
+    if (pos_ == len_ && !fill()) return false;
+    const size_t avail = std::min(len_ - pos_, limit);
+    const char* const start = buf_.data() + pos_;
+    const char* const p = line_end_in(start, avail);
+    const size_t taken = static_cast<size_t>(p - start);
+    // A CR as the last byte of the block may begin a CR LF: the next block is read to see,
+    // which would overwrite the line, so that line takes the copying path.
+    const bool cr_at_block_end = taken < avail && *p == '\r' && pos_ + taken + 1 == len_;
+    if (taken < avail && !cr_at_block_end) {
+        // The line and its end lie inside the block, within the limit.
+        line = std::string_view(start, taken);
+        pos_ += taken;
+        take_line_end(p);
+        return true;
+    }
+    // Nothing is taken yet: the line is put together across the blocks.
+    if (!getline(spill_, limit)) return false;
+    line = spill_;
     return true;
 }
 

@@ -57,6 +57,12 @@ std::vector<std::string> read_all(const std::string& content, size_t limit) {
     std::vector<std::string> lines;
     std::string line;
     while (r.getline(line, limit)) lines.push_back(line);
+    // The lines as views into the reader's blocks are the same lines.
+    EXPECT_TRUE(r.open(name));
+    std::vector<std::string> views;
+    std::string_view view;
+    while (r.next_line(view, limit)) views.emplace_back(view);
+    EXPECT_EQ(views, lines);
     std::remove(name.c_str());
     return lines;
 }
