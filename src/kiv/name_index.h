@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -40,14 +41,21 @@ public:
         return s.used ? &s.value : nullptr;
     }
 
-    // FNV-1a over the bytes of the name.
+    // A hash of the name's length and of its first and last eight bytes (all of a shorter
+    // name), mixed by multiplication; names that differ elsewhere are told apart by the
+    // comparison in the probe.
     static uint64_t hash(std::string_view name) {
-        uint64_t h = 0xcbf29ce484222325ULL;
-        for (const char c : name) {
-            h ^= static_cast<unsigned char>(c);
-            h *= 0x100000001b3ULL;
+        const size_t n = name.size();
+        uint64_t head = 0, tail = 0;
+        if (n >= 8) {
+            std::memcpy(&head, name.data(), 8);
+            std::memcpy(&tail, name.data() + n - 8, 8);
+        } else {
+            std::memcpy(&head, name.data(), n);
         }
-        return h ^ (h >> 29);
+        uint64_t h = (head * 0x9E3779B97F4A7C15ULL) ^ (tail * 0xC2B2AE3D27D4EB4FULL) ^ n;
+        h *= 0x165667B19E3779F9ULL;
+        return h ^ (h >> 32);
     }
 
 private:
