@@ -21,10 +21,13 @@ PathParts fsplit(std::string_view path) {
         pos = 2;
     }
     std::string_view rest = path.substr(pos);
-    size_t slash = rest.find_last_of("/\\");
-    if (slash != std::string_view::npos) {
-        p.directory = std::string(rest.substr(0, slash + 1));
-        rest = rest.substr(slash + 1);
+    // The directory ends after the last '/' or '\\'.
+    size_t directory_end = rest.size();
+    while (directory_end > 0 && rest[directory_end - 1] != '/' && rest[directory_end - 1] != '\\')
+        --directory_end;
+    if (directory_end > 0) {
+        p.directory = std::string(rest.substr(0, directory_end));
+        rest = rest.substr(directory_end);
     }
     size_t dot = rest.rfind('.');
     if (dot == std::string_view::npos) {

@@ -138,6 +138,9 @@ TEST_F(Reader, ConditionalTable) {
         {Format::asc, 0, {"This line mentions !ifdest [html] in passing", "a", "!endif", "b"},
          {"b"}},
         {Format::asc, 0, {"!ifdestination [asc]", "a", "!endif"}, {"a"}},
+        // Of the keywords on one line the one first in the table decides, wherever it stands.
+        {Format::asc, 0, {"!endif !ifdest [asc]", "a", "!endif"}, {"a"}},
+        {Format::asc, 0, {"!else !begin_ignore", "a", "!end_ignore", "b"}, {"b"}},
         // "!if" catches any word beginning with it: the whole line is the list.
         {Format::asc, 0, {"!iffy [asc]", "a", "!endif"}, {"a"}},
         {Format::asc, 0, {"plain text", "  # not a comment"}, {"plain text", "  # not a comment"}},
