@@ -3,8 +3,8 @@
 #include "kiv/pass1.h"
 
 #include <cstdint>
-#include <string_view>
 #include <iterator>
+#include <string_view>
 
 #include "kiv/commands.h"
 #include "kiv/format.h"
@@ -290,7 +290,9 @@ bool is_name_byte(unsigned char c) {
 // A byte that makes a step of the pass-1 text chain act with a lasting effect (a message, the
 // quote state, an index entry): "!" opens placeholders, macros and the other "!" forms, the
 // quotes flip the quote state, and 8-bit bytes may not convert.
-bool may_start_chain_effect(unsigned char c) { return c == '!' || c == '"' || c == '\'' || c >= 0x80; }
+bool may_start_chain_effect(unsigned char c) {
+    return c == '!' || c == '"' || c == '\'' || c >= 0x80;
+}
 
 // True for a line of the document body that pass 1 has nothing to do with: its command word is
 // a plain name no pass-1 table knows, so the text chain cannot turn it into one, and the rest
@@ -322,7 +324,10 @@ void pass1_line(std::string& line) {
         clear_words();
         return;
     }
-    if (ignored_by_pass1(line)) return;
+    if (ignored_by_pass1(line)) {
+        clear_words();
+        return;
+    }
 
     text_chain_pass1(line);
     clear_words();

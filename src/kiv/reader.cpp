@@ -174,9 +174,9 @@ void pass1_pipeline(std::string_view source_line, std::string& line) {
     if (source_line.empty() || source_line[0] == '#') return;
     PassState& ps = pass_state(Pass::pass1);
     // The input conversion writes no "!", "(", "#", blank or tab, nor any byte that follows a
-    // "!" in a conditional keyword, a block marker or "(!id" and "(!in", so these tests hold for the line before it
-    // too. An ordinary text line then only counts for the index placeholder test, which needs
-    // the converted line only where a "(!id" or "(!in" may begin a placeholder name.
+    // "!" in a conditional keyword, a block marker, "(!id" or "(!in", so these tests hold for
+    // the line before it too. An ordinary text line then only counts for the index placeholder
+    // test, which needs the converted line only where "(!id" or "(!in" may begin its name.
     const BangStarts bangs = bang_starts(source_line);
     const bool text_only = !bangs.conditional && !opens_command(source_line);
     if (text_only && (ps.ignoring || ps.block_mode != BlockMode::none || settings.index_used ||
