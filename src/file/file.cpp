@@ -21,10 +21,13 @@ PathParts fsplit(std::string_view path) {
         pos = 2;
     }
     std::string_view rest = path.substr(pos);
-    size_t slash = rest.find_last_of("/\\");
-    if (slash != std::string_view::npos) {
-        p.directory = std::string(rest.substr(0, slash + 1));
-        rest = rest.substr(slash + 1);
+    // The directory ends after the last '/' or '\\'.
+    size_t directory_end = rest.size();
+    while (directory_end > 0 && rest[directory_end - 1] != '/' && rest[directory_end - 1] != '\\')
+        --directory_end;
+    if (directory_end > 0) {
+        p.directory = std::string(rest.substr(0, directory_end));
+        rest = rest.substr(directory_end);
     }
     size_t dot = rest.rfind('.');
     if (dot == std::string_view::npos) {
@@ -80,9 +83,11 @@ bool TextReader::open(const std::string& name) {
 
 bool TextReader::fill() {
     if (!fp_) return false;
-    if (buf_.empty()) buf_.resize(1 << 16);
+    if (buf_.empty()) buf_.resize(kBlockSize);
     len_ = std::fread(buf_.data(), 1, buf_.size(), fp_);
     pos_ = 0;
+    // One scan of the block: a block without CR needs no CR search in each of its lines.
+    block_has_cr_ = len_ > 0 && std::memchr(buf_.data(), '\r', len_) != nullptr;
     return len_ > 0;
 }
 
@@ -101,29 +106,70 @@ void TextReader::skip_line_end() {
     }
 }
 
+const char* TextReader::line_end_in(const char* start, size_t avail) const {
+    const char* const end = start + avail;
+    const char* p = static_cast<const char*>(std::memchr(start, '\n', avail));
+    if (!p) p = end;
+    if (block_has_cr_) {
+        if (const void* cr = std::memchr(start, '\r', static_cast<size_t>(p - start)))
+            p = static_cast<const char*>(cr);
+    }
+    return p;
+}
+
+void TextReader::take_line_end(const char* p) {
+    // A LF, or a CR LF inside the block, is taken here; a CR at the block's end may be
+    // followed by the LF that begins the next block.
+    if (*p == '\n') {
+        ++pos_;
+    } else if (pos_ + 1 < len_) {
+        pos_ += buf_[pos_ + 1] == '\n' ? 2 : 1;
+    } else {
+        skip_line_end();
+    }
+}
+
 bool TextReader::getline(std::string& line, size_t limit) {
     line.clear();
     if (!fp_) return false;
     if (pos_ == len_ && !fill()) return false;
     while (line.size() < limit) {
         if (pos_ == len_ && !fill()) return true;  // the last line has no line end
-        size_t avail = std::min(len_ - pos_, limit - line.size());
-        const char* start = buf_.data() + pos_;
-        const char* end = start + avail;
-        // The first line end byte: a LF, or a CR before it.
-        const char* p = static_cast<const char*>(std::memchr(start, '\n', avail));
-        if (!p) p = end;
-        if (const void* cr = std::memchr(start, '\r', static_cast<size_t>(p - start)))
-            p = static_cast<const char*>(cr);
-        line.append(start, static_cast<size_t>(p - start));
-        pos_ += static_cast<size_t>(p - start);
-        if (p != end) {
-            skip_line_end();
-            return true;
-        }
+        const size_t avail = std::min(len_ - pos_, limit - line.size());
+        const char* const start = buf_.data() + pos_;
+        const char* const p = line_end_in(start, avail);
+        const size_t taken = static_cast<size_t>(p - start);
+        line.append(start, taken);
+        pos_ += taken;
+        if (taken == avail) continue;
+        take_line_end(p);
+        return true;
     }
     // The limit was reached: a line end right at the limit belongs to this line.
     skip_line_end();
+    return true;
+}
+
+bool TextReader::next_line(std::string_view& line, size_t limit) {
+    if (!fp_) return false;
+    if (pos_ == len_ && !fill()) return false;
+    const size_t avail = std::min(len_ - pos_, limit);
+    const char* const start = buf_.data() + pos_;
+    const char* const p = line_end_in(start, avail);
+    const size_t taken = static_cast<size_t>(p - start);
+    // A CR as the last byte of the block may begin a CR LF: the next block is read to see,
+    // which would overwrite the line, so that line takes the copying path.
+    const bool cr_at_block_end = taken < avail && *p == '\r' && pos_ + taken + 1 == len_;
+    if (taken < avail && !cr_at_block_end) {
+        // The line and its end lie inside the block, within the limit.
+        line = std::string_view(start, taken);
+        pos_ += taken;
+        take_line_end(p);
+        return true;
+    }
+    // Nothing is taken yet: the line is put together across the blocks.
+    if (!getline(spill_, limit)) return false;
+    line = spill_;
     return true;
 }
 

@@ -55,6 +55,9 @@ public:
     // Reads the next line of at most `limit` bytes without its line end. A line ends at LF,
     // CR LF or a lone CR. False at the end of the file.
     bool getline(std::string& line, size_t limit);
+    // The same line as a view, valid up to the next call: it points into the block read from
+    // the file, so a line that lies inside the block is not copied.
+    bool next_line(std::string_view& line, size_t limit);
     void close();
     // Why the last open failed: the system's text, or "not a regular file".
     const std::string& error_text() const { return error_; }
@@ -67,13 +70,22 @@ private:
 
     // Takes the line end at pos_ (LF, CR LF or CR) when there is one.
     void skip_line_end();
+    // The first line end byte in [start, start + avail), or start + avail when there is none.
+    const char* line_end_in(const char* start, size_t avail) const;
+
+    static constexpr size_t kBlockSize = size_t{1} << 16;
 
     std::FILE* fp_ = nullptr;
     FileId id_;
     std::string error_;
+    // Takes the line end byte at p (pos_ points at it).
+    void take_line_end(const char* p);
+
     std::string buf_;  // a block of the file; bytes [pos_, len_) are not taken yet
+    std::string spill_;  // a line that crosses the end of a block or reaches the limit
     size_t pos_ = 0;
     size_t len_ = 0;
+    bool block_has_cr_ = false;  // the block holds a CR somewhere
 };
 
 // True when both names exist and name the same file.

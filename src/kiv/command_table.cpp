@@ -3,7 +3,6 @@
 #include "kiv/commands.h"
 
 #include <iterator>
-#include <unordered_map>
 
 #include "env/env.h"
 #include "img/img.h"
@@ -11,6 +10,7 @@
 #include "tab/tab.h"
 #include "kiv/free_headings.h"
 #include "kiv/index.h"
+#include "kiv/name_index.h"
 #include "toc/toc.h"
 #include "tp/tp.h"
 
@@ -282,14 +282,14 @@ namespace {
 
 // Every long and short name mapped to the first record that carries it, as the search of the
 // table in its order finds it. Built once from the constant table.
-using CommandIndex = std::unordered_map<std::string_view, const CommandRecord*>;
+using CommandIndex = NameIndex<const CommandRecord*>;
 
 CommandIndex build_command_index() {
-    CommandIndex index;
-    index.reserve(2 * std::size(kCommands));
+    CommandIndex index(2 * std::size(kCommands));
     for (const CommandRecord& r : kCommands) {
-        index.try_emplace(r.name, &r);
-        if (!r.short_name.empty()) index.try_emplace(r.short_name, &r);
+        if (const CommandRecord*& first = index.at(r.name); !first) first = &r;
+        if (r.short_name.empty()) continue;
+        if (const CommandRecord*& first = index.at(r.short_name); !first) first = &r;
     }
     return index;
 }
@@ -298,8 +298,8 @@ CommandIndex build_command_index() {
 
 const CommandRecord* find_command(std::string_view word) {
     static const CommandIndex index = build_command_index();
-    const auto it = index.find(word);
-    return it == index.end() ? nullptr : it->second;
+    const CommandRecord* const* found = index.find(word);
+    return found ? *found : nullptr;
 }
 
 }  // namespace kiv

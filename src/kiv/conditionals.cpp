@@ -1,6 +1,7 @@
 // The conditional commands: !ifdest, !ifndest, !iflang, !ifnlang, !ifos, !ifnos, !ifset,
 // !ifnset, !if, !begin_ignore, !else, !endif, !end_ignore. A keyword anywhere in a line makes
 // it a conditional line; the whole line is the list that is tested.
+#include <iterator>
 #include <string_view>
 
 #include "kiv/lists.h"
@@ -31,6 +32,9 @@ constexpr Keyword kKeywords[] = {
     {"!else", Cond::else_},      {"!endif", Cond::endif},
     {"!end_ignore", Cond::endif},
 };
+
+static_assert(kKeywords[8].cond == Cond::if_any && kKeywords[9].cond == Cond::ignore &&
+              kKeywords[10].cond == Cond::else_ && std::size(kKeywords) == 13);
 
 // Whether the lines of a level opened by this line are suppressed.
 bool suppresses(Cond c, std::string_view line) {
@@ -92,22 +96,32 @@ bool any_suppressing() {
     return false;
 }
 
+// The keywords that can begin at a "!" followed by these two bytes, as a range of the table:
+// every keyword begins with "!if", "!be", "!el" or "!en".
+struct KeywordRange {
+    size_t first = 0, end = 0;
+};
+
+KeywordRange keywords_starting(char second, char third) {
+    if (second == 'i' && third == 'f') return {0, 9};     // !ifdest ... !if
+    if (second == 'b' && third == 'e') return {9, 10};    // !begin_ignore
+    if (second == 'e' && third == 'l') return {10, 11};   // !else
+    if (second == 'e' && third == 'n') return {11, 13};   // !endif, !end_ignore
+    return {};
+}
+
 // The keyword that decides the line: of all keywords found anywhere in it, the one first in
-// the table. One scan visits each "!" once and tries the keywords that can begin there.
+// the table. One scan visits each "!" once and tries only the keywords that can begin there.
 const Keyword* deciding_keyword(std::string_view line) {
     const Keyword* best = nullptr;
     for (size_t i = line.find('!'); i != std::string_view::npos; i = line.find('!', i + 1)) {
         if (i + 2 >= line.size()) break;
-        // Every keyword begins with "!if", "!be", "!el" or "!en".
-        const char second = line[i + 1], third = line[i + 2];
-        if (!((second == 'i' && third == 'f') || (second == 'b' && third == 'e') ||
-              (second == 'e' && (third == 'l' || third == 'n'))))
-            continue;
+        const KeywordRange range = keywords_starting(line[i + 1], line[i + 2]);
         const std::string_view rest = line.substr(i);
-        for (const Keyword& k : kKeywords) {
-            if (best && &k >= best) break;
-            if (rest.starts_with(k.word)) {
-                best = &k;
+        for (size_t k = range.first; k < range.end; ++k) {
+            if (best && &kKeywords[k] >= best) break;
+            if (rest.starts_with(kKeywords[k].word)) {
+                best = &kKeywords[k];
                 break;
             }
         }

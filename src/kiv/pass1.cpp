@@ -3,11 +3,13 @@
 #include "kiv/pass1.h"
 
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "kiv/commands.h"
 #include "kiv/format.h"
 #include "kiv/lists.h"
+#include "kiv/name_index.h"
 #include "kiv/reader.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
@@ -103,15 +105,6 @@ const ColourCommand kColourCommands[] = {
     {"!drc_icolor", kDrc, [] { settings.drc_icolor = pass1_hooks::colour_drc(parameters()); }},
     {"!drc_ucolor", kDrc, [] { settings.drc_ucolor = pass1_hooks::colour_drc(parameters()); }},
 };
-
-bool colour_command(std::string_view cmd) {
-    for (const ColourCommand& c : kColourCommands) {
-        if (c.name != cmd) continue;
-        if ((c.formats & bit(fmt())) != 0) c.run();
-        return true;
-    }
-    return false;
-}
 
 // ---- The two branches and the commands valid anywhere -------------------------------------
 
@@ -241,14 +234,80 @@ const Command kAnywhereCommands[] = {
     {"!use_raw_footer", [] { toc::set_raw_footer(parameters()); }},
 };
 
-template <size_t N>
-bool run_command(const Command (&table)[N], std::string_view cmd) {
-    for (const Command& c : table) {
-        if (c.name != cmd) continue;
-        c.run();
-        return true;
+// The pass-1 handlers a command name has in each table: the first entry of its name in table
+// order, as a search of each table would find it. Built once from the constant tables.
+struct Pass1Handlers {
+    const Command* preamble = nullptr;
+    const Command* document = nullptr;
+    const Command* anywhere = nullptr;
+    const ColourCommand* colour = nullptr;
+};
+
+using Pass1Index = NameIndex<Pass1Handlers>;
+
+template <typename Entry, size_t N>
+void index_table(Pass1Index& index, const Entry (&table)[N], const Entry* Pass1Handlers::*slot) {
+    for (const Entry& e : table) {
+        const Entry*& s = index.at(e.name).*slot;
+        if (!s) s = &e;
     }
-    return false;
+}
+
+Pass1Index build_pass1_index() {
+    Pass1Index index(std::size(kPreambleCommands) + std::size(kDocumentCommands) +
+                     std::size(kAnywhereCommands) + std::size(kColourCommands));
+    index_table(index, kPreambleCommands, &Pass1Handlers::preamble);
+    index_table(index, kDocumentCommands, &Pass1Handlers::document);
+    index_table(index, kAnywhereCommands, &Pass1Handlers::anywhere);
+    index_table(index, kColourCommands, &Pass1Handlers::colour);
+    return index;
+}
+
+// The handlers of a command word; null when no table of pass 1 knows it.
+const Pass1Handlers* find_pass1_command(std::string_view cmd) {
+    static const Pass1Index index = build_pass1_index();
+    return index.find(cmd);
+}
+
+bool run_handler(const Command* c) {
+    if (!c) return false;
+    c->run();
+    return true;
+}
+
+bool run_colour(const ColourCommand* c) {
+    if (!c) return false;
+    if ((c->formats & bit(fmt())) != 0) c->run();
+    return true;
+}
+
+// A byte of a command name as the tables spell them.
+bool is_name_byte(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '_' || c == '*';
+}
+
+// A byte that makes a step of the pass-1 text chain act with a lasting effect (a message, the
+// quote state, an index entry): "!" opens placeholders, macros and the other "!" forms, the
+// quotes flip the quote state, and 8-bit bytes may not convert.
+bool may_start_chain_effect(unsigned char c) {
+    return c == '!' || c == '"' || c == '\'' || c >= 0x80;
+}
+
+// True for a line of the document body that pass 1 has nothing to do with: its command word is
+// a plain name no pass-1 table knows, so the text chain cannot turn it into one, and the rest
+// holds no byte that would make the chain leave a trace. Such a line (an !item, a list or
+// environment command) needs neither the chain nor its words. A line that short cannot hold
+// more words than the word limit, whose message pass 1 would give.
+bool ignored_by_pass1(std::string_view line) {
+    if (!run.document_body || line.size() >= 2 * kMaxWords) return false;
+    size_t i = 1;
+    while (i < line.size() && is_name_byte(static_cast<unsigned char>(line[i]))) ++i;
+    if (i == 1 || (i < line.size() && line[i] != ' ' && line[i] != '\t')) return false;
+    if (find_pass1_command(line.substr(0, i))) return false;
+    for (; i < line.size(); ++i)
+        if (may_start_chain_effect(static_cast<unsigned char>(line[i]))) return false;
+    return true;
 }
 
 // The rest of the line after its first word, for !docinfo.
@@ -265,6 +324,10 @@ void pass1_line(std::string& line) {
         clear_words();
         return;
     }
+    if (ignored_by_pass1(line)) {
+        clear_words();
+        return;
+    }
 
     text_chain_pass1(line);
     clear_words();
@@ -272,6 +335,7 @@ void pass1_line(std::string& line) {
     if (word_list.words.empty()) return;
     // A copy: an include command reads further lines, which refill the word list.
     const std::string cmd = word_list.words[0];
+    const Pass1Handlers* handlers = find_pass1_command(cmd);
 
     bool done;
     if (!run.document_body) {
@@ -279,13 +343,13 @@ void pass1_line(std::string& line) {
             pass1_hooks::docinfo(after_first_word(line));
             done = true;
         } else {
-            done = run_command(kPreambleCommands, cmd) || apply_preamble_setting();
+            done = (handlers && run_handler(handlers->preamble)) || apply_preamble_setting();
         }
     } else {
-        done = run_command(kDocumentCommands, cmd);
+        done = handlers && run_handler(handlers->document);
     }
-    if (!done) done = run_command(kAnywhereCommands, cmd);
-    if (!done) colour_command(cmd);
+    if (handlers && !done) done = run_handler(handlers->anywhere);
+    if (handlers && !done) run_colour(handlers->colour);
     clear_words();
 }
 

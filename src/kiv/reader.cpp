@@ -120,14 +120,73 @@ bool first_report(const std::string& what) {
 
 bool reading_stops() { return run.interruption || run.stop || run.fatal; }
 
-// Pass 1 sees only command lines outside suppressed parts and outside blocks.
-void pass1_pipeline(std::string& line) {
-    if (!line.empty() && line[0] == '#') return;
-    convert_input(line);
-    if (!line.empty() && line[0] == '#') return;
+// The line without the blanks and control bytes at its end.
+std::string_view without_trailing_controls(std::string_view line) {
+    size_t n = line.size();
+    while (n > 0 && static_cast<unsigned char>(line[n - 1]) <= 32) --n;
+    return line.substr(0, n);
+}
+
+// What the "!" of a line may start, found in one scan for both hooks that look for them:
+// every conditional keyword begins with "!if", "!be", "!el" or "!en", every block marker with
+// "!begin_" or "!end_". A line without such a start skips both hooks. Also whether a "(!id"
+// or "(!in" may open an index placeholder ("(!idx", "(!index"); not looked for once a block
+// marker is found.
+struct BangStarts {
+    bool conditional = false;
+    bool block_marker = false;
+    bool index_placeholder = false;
+};
+
+BangStarts bang_starts(std::string_view line) {
+    BangStarts found;
+    for (size_t i = line.find('!'); i != std::string_view::npos; i = line.find('!', i + 1)) {
+        if (i + 2 >= line.size()) break;
+        const char second = line[i + 1], third = line[i + 2];
+        if (second == 'i' && (third == 'd' || third == 'n') && i > 0 && line[i - 1] == '(')
+            found.index_placeholder = true;
+        if (second == 'i' && third == 'f') {
+            found.conditional = true;
+        } else if (second == 'e' && third == 'l') {
+            found.conditional = true;
+        } else if ((second == 'b' && third == 'e') || (second == 'e' && third == 'n')) {
+            found.conditional = true;
+            const std::string_view rest = line.substr(i + 1);
+            if (rest.starts_with("begin_") || rest.starts_with("end_")) {
+                found.block_marker = true;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// True when the first byte after the leading blanks opens a command ("!", not "!/").
+bool opens_command(std::string_view line) {
+    size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    return i < line.size() && line[i] == '!' && (i + 1 == line.size() || line[i + 1] != '/');
+}
+
+// Pass 1 sees only command lines outside suppressed parts and outside blocks. The line is
+// copied into `line` only when pass 1 has something to do with it.
+void pass1_pipeline(std::string_view source_line, std::string& line) {
+    if (source_line.empty() || source_line[0] == '#') return;
     PassState& ps = pass_state(Pass::pass1);
-    if (!line.empty() && ps.block_mode == BlockMode::none) check_conditional(line, Pass::pass1);
-    if (!line.empty() && !ps.ignoring) block_markers_hook(line, Pass::pass1);
+    // The input conversion writes no "!", "(", "#", blank or tab, nor any byte that follows a
+    // "!" in a conditional keyword, a block marker, "(!id" or "(!in", so these tests hold for
+    // the line before it too. An ordinary text line then only counts for the index placeholder
+    // test, which needs the converted line only where "(!id" or "(!in" may begin its name.
+    const BangStarts bangs = bang_starts(source_line);
+    const bool text_only = !bangs.conditional && !opens_command(source_line);
+    if (text_only && (ps.ignoring || ps.block_mode != BlockMode::none || settings.index_used ||
+                      !bangs.index_placeholder))
+        return;
+    line.assign(source_line);
+    convert_input(line);
+    if (line.empty() || line[0] == '#') return;
+    if (bangs.conditional && ps.block_mode == BlockMode::none) check_conditional(line, Pass::pass1);
+    if (bangs.block_marker && !line.empty() && !ps.ignoring) block_markers_hook(line, Pass::pass1);
     if (line.empty() || ps.ignoring || ps.block_mode != BlockMode::none) return;
     str::trim(line);
     if (!line.empty() && line[0] == '!' && (line.size() < 2 || line[1] != '/')) {
@@ -145,11 +204,12 @@ void pass2_pipeline(std::string& line) {
     if (ps.block_mode == BlockMode::none && !ps.ignoring) raw_line_hook(line);
     bool comment = !line.empty() && line[0] == '#';
     if (!comment) {
-        if (!line.empty() && ps.block_mode == BlockMode::none) {
+        const BangStarts bangs = bang_starts(line);
+        if (bangs.conditional && ps.block_mode == BlockMode::none) {
             check_conditional(line, Pass::pass2);
             comment = !line.empty() && line[0] == '#';
         }
-        if (!comment && !ps.ignoring) block_markers_hook(line, Pass::pass2);
+        if (bangs.block_marker && !comment && !ps.ignoring) block_markers_hook(line, Pass::pass2);
     }
     if (ps.ignoring) return;
     if (ps.block_mode != BlockMode::none) {
@@ -241,16 +301,21 @@ bool read_source(const std::string& name, const std::function<void()>& on_open) 
 
     std::string line;
     line.reserve(kMaxLineLength + 1);
-    while (!reading_stops() && in.getline(line, kMaxLineLength)) {
+    std::string_view source_line;
+    while (!reading_stops() && in.next_line(source_line, kMaxLineLength)) {
         ++r.files[level].line;
         if (pass == Pass::pass1) ++run.lines_pass1;
         if (pass == Pass::pass2) ++run.lines_pass2;
-        str::trim_trailing_controls(line);
-        switch (pass) {
-        case Pass::pass1: pass1_pipeline(line); break;
-        case Pass::pass2: pass2_pipeline(line); break;
-        case Pass::collect: collect_line(line); break;
+        source_line = without_trailing_controls(source_line);
+        if (pass == Pass::pass1) {
+            pass1_pipeline(source_line, line);
+            continue;
         }
+        line.assign(source_line);
+        if (pass == Pass::pass2)
+            pass2_pipeline(line);
+        else
+            collect_line(line);
     }
 
     if (pass == Pass::pass2) {

@@ -130,16 +130,37 @@ struct FoundMarker {
     bool end = false;
 };
 
+// The names of the block kinds after "!begin_" and "!end_", in the order of kBlockKinds.
+constexpr std::string_view kBlockKindNames[] = {
+    "verbatim", "raw", "table", "sourcecode", "comment", "linedraw", "preformatted",
+};
+static_assert(std::size(kBlockKindNames) == std::size(kBlockKinds));
+
+// The first kind, in the order of kBlockKinds, whose name begins `tail`; -1 for none.
+int block_kind_at(std::string_view tail) {
+    if (tail.empty()) return -1;
+    for (size_t k = 0; k < std::size(kBlockKindNames); ++k) {
+        const std::string_view name = kBlockKindNames[k];
+        if (name[0] == tail[0] && tail.starts_with(name)) return static_cast<int>(k);
+    }
+    return -1;
+}
+
 FoundMarker deciding_block_marker(std::string_view line) {
     constexpr size_t kNone = 2 * std::size(kBlockKinds);
     size_t best = kNone;  // 2 * kind index, plus 1 for an end marker
     for (size_t i = line.find('!'); i != std::string_view::npos; i = line.find('!', i + 1)) {
-        const std::string_view rest = line.substr(i);
-        for (size_t k = 0; 2 * k < best; ++k) {
-            if (rest.starts_with(block_begin_marker(kBlockKinds[k]))) best = 2 * k;
-            else if (2 * k + 1 < best && rest.starts_with(block_end_marker(kBlockKinds[k])))
-                best = 2 * k + 1;
+        const std::string_view rest = line.substr(i + 1);
+        // A "!" starts at most one marker: a begin or an end one, of the first kind it names.
+        size_t candidate = kNone;
+        if (rest.starts_with("begin_")) {
+            const int k = block_kind_at(rest.substr(6));
+            if (k >= 0) candidate = 2 * static_cast<size_t>(k);
+        } else if (rest.starts_with("end_")) {
+            const int k = block_kind_at(rest.substr(4));
+            if (k >= 0) candidate = 2 * static_cast<size_t>(k) + 1;
         }
+        if (candidate < best) best = candidate;
         if (best == 0) break;
     }
     if (best == kNone) return {};
@@ -336,6 +357,8 @@ void comment() { write_comment_line(parameters()); }
 // ---- Reader hooks ------------------------------------------------------------------------
 
 void raw_line_hook(std::string& line) {
+    // Most lines begin with a byte that no "!raw" line can begin with.
+    if (line.empty() || (line[0] != '!' && line[0] != ' ' && line[0] != '\t')) return;
     size_t i = line.find_first_not_of(" \t");
     if (i == std::string::npos || line.compare(i, 4, "!raw") != 0) return;
     i += 4;

@@ -27,17 +27,25 @@ void reset_labels() {
 
 namespace {
 
+// The name of a pattern: that of its first entry.
+std::string_view pattern_name(int pattern) {
+    const detail::LabelNames& n = detail::label_names;
+    return label(n.first_entry[static_cast<size_t>(pattern)]).name;
+}
+
 // Keeps the distinct names up to date with a new entry.
 void index_name(const label_entry& e) {
     detail::LabelNames& n = detail::label_names;
     n.next_same.push_back(0);
-    auto [it, added] = n.pattern_of.try_emplace(e.name, static_cast<int>(n.first_entry.size()));
-    if (added) {
+    const uint64_t h = detail::PatternTable::hash(e.name);
+    const int pattern = n.pattern_of.find(e.name, h, pattern_name);
+    if (pattern < 0) {
+        n.pattern_of.insert(h, static_cast<int>(n.first_entry.size()));
         n.first_entry.push_back(e.number);
         n.last_entry.push_back(e.number);
         return;
     }
-    int& last = n.last_entry[static_cast<size_t>(it->second)];
+    int& last = n.last_entry[static_cast<size_t>(pattern)];
     n.next_same[static_cast<size_t>(last)] = e.number;
     last = e.number;
 }
@@ -89,9 +97,9 @@ bool add_alias(std::string_view name, bool popup) {
 }
 
 int detail::first_label_named(const std::string& name) {
-    auto it = label_names.pattern_of.find(name);
-    if (it == label_names.pattern_of.end()) return 0;
-    return label_names.first_entry[static_cast<size_t>(it->second)];
+    const int pattern =
+        label_names.pattern_of.find(name, PatternTable::hash(name), pattern_name);
+    return pattern < 0 ? 0 : label_names.first_entry[static_cast<size_t>(pattern)];
 }
 
 void cmd_alias() {

@@ -3,13 +3,14 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include "toc/pattern_table.h"
 
 namespace toc::detail {
 
 struct LabelNames {
-    std::unordered_map<std::string, int> pattern_of;  // distinct name -> its pattern number
+    PatternTable pattern_of;       // distinct name -> its pattern number
     std::vector<int> first_entry;  // pattern -> first entry with that name
     std::vector<int> last_entry;   // pattern -> last entry with that name
     std::vector<int> next_same;    // entry -> next entry with the same name, 0 for none

@@ -2,8 +2,11 @@
 
 #include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "kiv/colours.h"
+#include "kiv/name_index.h"
 #include "kiv/output.h"
 #include "kiv/settings.h"
 #include "kiv/words.h"
@@ -11,6 +14,23 @@
 
 using kiv::Format;
 using para_test::Capture;
+
+// More names than the index was sized for: it grows and still finds each; names that share a
+// prefix with one it holds, or are empty, are not found.
+TEST(NameIndex, GrowsAndFindsOnlyWholeNames) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 100; ++i) names.push_back("!w" + std::to_string(i));
+    kiv::NameIndex<int> index(1);
+    for (size_t i = 0; i < names.size(); ++i) index.at(names[i]) = static_cast<int>(i) + 1;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const int* v = index.find(names[i]);
+        ASSERT_NE(v, nullptr) << names[i];
+        EXPECT_EQ(*v, static_cast<int>(i) + 1) << names[i];
+    }
+    EXPECT_EQ(index.at("!w7"), 8);  // an existing name keeps its value
+    for (std::string_view w : {"!w", "!w100", "!w07", "w7", "", "!W7"})
+        EXPECT_EQ(index.find(w), nullptr) << w;
+}
 
 TEST(CommandTable, EveryNameFindsItsRecord) {
     const auto table = kiv::command_table();

@@ -57,6 +57,12 @@ std::vector<std::string> read_all(const std::string& content, size_t limit) {
     std::vector<std::string> lines;
     std::string line;
     while (r.getline(line, limit)) lines.push_back(line);
+    // The lines as views into the reader's blocks are the same lines.
+    EXPECT_TRUE(r.open(name));
+    std::vector<std::string> views;
+    std::string_view view;
+    while (r.next_line(view, limit)) views.emplace_back(view);
+    EXPECT_EQ(views, lines);
     std::remove(name.c_str());
     return lines;
 }
@@ -95,6 +101,13 @@ TEST(FileReader, CarriageReturnLineEnds) {
     // A CR LF split between two blocks of the reader is still one line end.
     std::string big(65535, 'x');
     EXPECT_EQ(read_all(big + "\r\ny\r", 1 << 20), (std::vector<std::string>{big, "y"}));
+    // A lone CR as the last byte of a block, and a CR in a block after one that had none: each
+    // block is searched for CR on its own.
+    EXPECT_EQ(read_all(big + "\rz\n", 1 << 20), (std::vector<std::string>{big, "z"}));
+    const std::string first(65536, 'x');  // exactly one block, no CR in it
+    EXPECT_EQ(read_all(first + "\ru\rv", 1 << 20), (std::vector<std::string>{first, "u", "v"}));
+    EXPECT_EQ(read_all("a\n" + std::string(65533, 'x') + "\nb\rc\n", 1 << 20),
+              (std::vector<std::string>{"a", std::string(65533, 'x'), "b", "c"}));
 }
 
 // Devices and FIFOs are not read: /dev/zero would never end, a FIFO would block in open.

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "chr/chr.h"
 #include "kiv/lang.h"
 #include "kiv/lists.h"
 #include "kiv/pass1.h"
 #include "kiv/reset.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
+#include "kiv/words.h"
 #include "msg/msg.h"
 #include "toc/pass1_hooks.h"
 
@@ -399,6 +401,26 @@ TEST_F(Pass1Test, PreambleSettingsIgnoredInTheDocument) {
     EXPECT_EQ(settings.tex_flavour, 0);
     EXPECT_EQ(settings.parwidth, 70);
     EXPECT_TRUE(kiv::run.document_body);
+}
+
+// A command pass 1 does not know still has its line converted where the conversion leaves a
+// trace: quote pairs flip the quote state for the command lines after it, and an index
+// placeholder asks for the index.
+TEST_F(Pass1Test, CommandsPassOneDoesNotKnowKeepTheTracesOfTheirText) {
+    in_document();
+    feed({"!item plain text, with [brackets] and -- dashes", "!end_itemize"});
+    EXPECT_TRUE(chr::quote_state.single_open);
+    EXPECT_FALSE(settings.index_used);
+    EXPECT_TRUE(kiv::word_list.words.empty());
+
+    feed({"!item ''opened"});
+    EXPECT_FALSE(chr::quote_state.single_open);
+    feed({"!begin_itemize ''closed''"});
+    EXPECT_FALSE(chr::quote_state.single_open);
+
+    feed({"!item see (!idx [Apple])"});
+    EXPECT_TRUE(settings.index_used);
+    EXPECT_EQ(msg::msg_get_errors(), 0);
 }
 
 TEST_F(Pass1Test, PopupFlagFollowsTheNodeCommands) {

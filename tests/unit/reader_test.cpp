@@ -13,6 +13,7 @@
 #include "kiv/lang.h"
 #include "kiv/lists.h"
 #include "kiv/reader.h"
+#include "kiv/settings.h"
 #include "kiv/state.h"
 #include "msg/msg.h"
 #include "reader_fixture.h"
@@ -137,6 +138,9 @@ TEST_F(Reader, ConditionalTable) {
         {Format::asc, 0, {"This line mentions !ifdest [html] in passing", "a", "!endif", "b"},
          {"b"}},
         {Format::asc, 0, {"!ifdestination [asc]", "a", "!endif"}, {"a"}},
+        // Of the keywords on one line the one first in the table decides, wherever it stands.
+        {Format::asc, 0, {"!endif !ifdest [asc]", "a", "!endif"}, {"a"}},
+        {Format::asc, 0, {"!else !begin_ignore", "a", "!end_ignore", "b"}, {"b"}},
         // "!if" catches any word beginning with it: the whole line is the list.
         {Format::asc, 0, {"!iffy [asc]", "a", "!endif"}, {"a"}},
         {Format::asc, 0, {"plain text", "  # not a comment"}, {"plain text", "  # not a comment"}},
@@ -447,6 +451,34 @@ TEST_F(ReaderFiles, PassOneCountsLinesAndSkipsSuppressedParts) {
     EXPECT_TRUE(kiv::read_source("doc.ki"));
     EXPECT_EQ(kiv::run.lines_pass1, 5);
     EXPECT_FALSE(kiv::conditionals_open());
+}
+
+// Pass 1 looks at ordinary text lines only for an index placeholder, which asks for the index;
+// the input conversion may complete its name (Latin-1 0xD7 is "x" in the system set).
+TEST_F(ReaderFiles, PassOneFindsIndexPlaceholdersInText) {
+    struct Case {
+        std::string text;
+        bool used;
+    };
+    const Case cases[] = {
+        {"a (!idx [Apple]) b\n", true},
+        {"  (!index [Apple])\n", true},
+        {"a (!id\xD7 [Apple])\n", true},
+        {"a (!idy [Apple]) (!B)b(!b) \xE4\n", false},
+        {"!begin_verbatim\n(!idx [Apple])\n!end_verbatim\n", false},
+        {"!ifdest [html]\n(!idx [Apple])\n!endif\n", false},
+        {"# (!idx [Apple])\n", false},
+    };
+    for (const Case& c : cases) {
+        reset();
+        kiv::reset_settings();
+        write("doc.ki", "!code [iso]\n!begin_document\n" + c.text + "!end_document\n");
+        kiv::run.pass = Pass::pass1;
+        kiv::options.format = Format::asc;
+        kiv::run.source.set("doc.ki");
+        EXPECT_TRUE(kiv::read_source("doc.ki"));
+        EXPECT_EQ(kiv::settings.index_used, c.used) << c.text;
+    }
 }
 
 TEST_F(ReaderFiles, OpenConditionalOutlivesTheFile) {

@@ -1,0 +1,61 @@
+// The distinct target names mapped to their pattern numbers without a copy of each name: an
+// open-addressed table of (hash, pattern) pairs whose names the caller reads from the label
+// table, so that adding a target allocates nothing but the table's occasional growth.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace toc::detail {
+
+class PatternTable {
+public:
+    static uint64_t hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+    // The pattern whose name (as `name_of` gives it) is `name`; -1 when there is none.
+    template <typename NameOf>
+    int find(std::string_view name, uint64_t h, const NameOf& name_of) const {
+        if (slots_.empty()) return -1;
+        for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+            const Slot& s = slots_[i];
+            if (s.pattern < 0) return -1;
+            if (s.hash == h && name_of(s.pattern) == name) return s.pattern;
+        }
+    }
+
+    // Adds a pattern whose name is not in the table yet.
+    void insert(uint64_t h, int pattern) {
+        if (2 * (count_ + 1) > slots_.size()) grow();
+        place(h, pattern);
+        ++count_;
+    }
+
+private:
+    struct Slot {
+        uint64_t hash = 0;
+        int pattern = -1;  // -1: free
+    };
+
+    void place(uint64_t h, int pattern) {
+        size_t i = h & mask_;
+        while (slots_[i].pattern >= 0) i = (i + 1) & mask_;
+        slots_[i] = {h, pattern};
+    }
+
+    void grow() {
+        std::vector<Slot> old(slots_.empty() ? 64 : 2 * slots_.size());
+        old.swap(slots_);
+        mask_ = slots_.size() - 1;
+        for (const Slot& s : old)
+            if (s.pattern >= 0) place(s.hash, s.pattern);
+    }
+
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    size_t count_ = 0;
+};
+
+}  // namespace toc::detail
