@@ -37,10 +37,13 @@ for c in "$here"/../tests/e2e/cases/*/; do
     [[ -f $c/args ]] && cp "$c/args" "$work/args_e2e_$name"
 done
 
-# strip_page_times DIR: the clock time of each "last modified" comment of the files in DIR
+# strip_page_times DIR: the clock time in the files of DIR: an HTML page's "last modified"
+# comment and an RTF file's creation time
 strip_page_times() {
     grep -rlZ -e '<!-- last modified on ' "$1" 2> /dev/null |
         xargs -0 -r sed -i 's/\(<!-- last modified on .*\) [0-9][0-9]:[0-9][0-9] -->/\1 --:-- -->/'
+    grep -rlZ -F -e '\creatim' "$1" 2> /dev/null |
+        xargs -0 -r sed -i 's/\\hr[0-9]*\\min[0-9]*/\\hr-\\min-/g'
 }
 # run BIN_DIR SIDE INPUT FORMAT: one conversion in a fresh copy of the input folder
 run() {
@@ -54,8 +57,8 @@ run() {
     (cd "$dir" && PATH="$bin:$PATH" timeout 60 kiv "$fmt" -o "out" "$files" > stdout.txt \
         2> stderr.txt; \
         echo "$?" > status.txt)
-    # The log names the start and end times, and an HTML page the minute it was made; those
-    # differ between two runs that straddle a minute.
+    # The log names the start and end times, HTML and RTF files the minute they were made;
+    # those differ between two runs that straddle a minute.
     find "$dir" -type f -name '*.kl?' -exec sed -i '/^started: \|^finished: /d' {} +
     strip_page_times "$dir"
 }
