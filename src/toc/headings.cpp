@@ -254,7 +254,7 @@ void heading_winhelp(const node_entry& e, int level, bool popup, bool invisible,
     if (kiv::settings.win_old_keywords)
         out_line("#{\\footnote # " + chr::winhelp_topic_name(plain) + "}");
     out_line("#{\\footnote # " + node_help_id(e.label_number) + "}");
-    if (e.mapping >= 0) out_line(str::strf("#{\\footnote # %d}", e.mapping));
+    if (e.rare().mapping >= 0) out_line(str::strf("#{\\footnote # %d}", e.rare().mapping));
     out_line("${\\footnote $ " + plain + "}");
 
     if (!sw().no_buttons) {
@@ -276,8 +276,8 @@ void heading_winhelp(const node_entry& e, int level, bool popup, bool invisible,
     else
         text = (number.empty() ? "" : number + "\\~\\~") + title;
 
-    if (sw().use_chapter_images && !e.chapter_image.empty()) {
-        img::write_chapter_image(e.chapter_image);
+    if (sw().use_chapter_images && !e.rare().chapter_image.empty()) {
+        img::write_chapter_image(e.rare().chapter_image);
         return;
     }
     if (sw().no_headlines || e.ignore_headline || (popup && sw().no_popup_headlines)) return;
@@ -321,8 +321,8 @@ void heading_guide(const node_entry& e, int level, bool popup, const std::string
     }
     write_node_targets();
     if (e.ignore_links) out_line("@noref");
-    if (sw().use_chapter_images && !e.chapter_image.empty() &&
-        img::write_chapter_image(e.chapter_image + ".img"))
+    if (sw().use_chapter_images && !e.rare().chapter_image.empty() &&
+        img::write_chapter_image(e.rare().chapter_image + ".img"))
         return;
     if (full_page) {
         write_toptoc(level);
@@ -416,7 +416,7 @@ void heading_source(int level, const std::string& title) {
 void heading_ipf(const node_entry& e, int level, const std::string& title,
                  const std::string& number) {
     std::string id = node_help_id(e.label_number);
-    std::string attr = e.mapping >= 0 ? str::strf(" res=%d", e.mapping) : std::string();
+    std::string attr = e.rare().mapping >= 0 ? str::strf(" res=%d", e.rare().mapping) : std::string();
     if (!e.in_appendix)
         out_line(str::strf(":h%d id=%s%s.%s%s", level, id.c_str(), attr.c_str(), number.c_str(),
                            title.c_str()));
@@ -554,8 +554,8 @@ void write_node_targets() {
             }
         }
     }
-    if (e.help_id.empty()) return;
-    const std::string& id = e.help_id;
+    if (e.rare().help_id.empty()) return;
+    const std::string& id = e.rare().help_id;
     switch (f) {
     case Format::stg:
     case Format::amg: out_line("@alias \"" + id + "\""); break;

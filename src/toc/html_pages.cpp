@@ -2,6 +2,7 @@
 // the node heading on the page, the navigation bar with its buttons, and the page footer.
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "chr/chr.h"
 #include "file/file.h"
@@ -187,10 +188,10 @@ void html_meta_lines(const node_entry* e) {
         out_line("<meta http-equiv=\"Content-Type\" content=\"text/html;charset=iso-8859-1\">");
     out_line("<meta name=\"Generator\" content=\"KIV6 PL13 for DOS\">");
     if (!d.author.empty()) out_line("<meta name=\"Author\" content=\"" + d.author + "\">");
-    if (e && !e->keywords.empty())
-        out_line("<meta name=\"Keywords\" content=\"" + e->keywords + "\">");
-    if (e && !e->description.empty())
-        out_line("<meta name=\"Description\" content=\"" + e->description + "\">");
+    if (e && !e->rare().keywords.empty())
+        out_line("<meta name=\"Keywords\" content=\"" + e->rare().keywords + "\">");
+    if (e && !e->rare().description.empty())
+        out_line("<meta name=\"Description\" content=\"" + e->rare().description + "\">");
     if (!d.webmasteremail.empty()) {
         out_line("<meta name=\"Email\" content=\"" + d.webmasteremail + "\">");
         out_line("<link rev=made href=\"mailto:" + d.webmasteremail + "\" title=\"E-Mail\">");
@@ -359,8 +360,8 @@ void write_footer() {
     const bool webmaster = !d.webmastername.empty() || !d.webmasteremail.empty() ||
                            !d.webmasterurl.empty() || !d.webmastermailurl.empty();
     const node_entry& pe = node(bar_node());
-    if (!pe.counter_command.empty() || webmaster) out_line("<hr>");
-    if (!pe.counter_command.empty()) out_line(pe.counter_command);
+    if (!pe.rare().counter_command.empty() || webmaster) out_line("<hr>");
+    if (!pe.rare().counter_command.empty()) out_line(pe.rare().counter_command);
     if (!html_pages.address_built) {
         html_pages.address_built = true;
         if (!webmaster) {
@@ -392,7 +393,7 @@ void copy_raw_file(const std::string& name) {
 
 void write_raw_header(const node_entry& e) {
     if (e.ignore_raw_header) return;
-    copy_raw_file(!e.raw_header.empty() ? e.raw_header : node_table.raw_header);
+    copy_raw_file(!e.rare().raw_header.empty() ? e.rare().raw_header : node_table.raw_header);
 }
 
 void write_head_start(const std::string& title) {
@@ -407,11 +408,16 @@ void write_head_start(const std::string& title) {
 std::string body_tag(const node_entry& e, const std::string& backimage) {
     std::string body = "<body";
     if (!backimage.empty()) body += " background=\"" + backimage + "\"";
-    if (!e.backcolor.empty()) body += " bgcolor=\"" + e.backcolor + "\"";
-    if (!e.textcolor.empty()) body += " text=\"" + e.textcolor + "\"";
-    if (!e.linkcolor.empty()) body += " link=\"" + e.linkcolor + "\"";
-    if (!e.alinkcolor.empty()) body += " alink=\"" + e.alinkcolor + "\"";
-    if (!e.vlinkcolor.empty()) body += " vlink=\"" + e.vlinkcolor + "\"";
+    // Attribute and colour number, in the order the tag lists them.
+    static constexpr std::pair<std::string_view, int> kColours[] = {
+        {" bgcolor=\"", 0}, {" text=\"", 1}, {" link=\"", 2}, {" alink=\"", 4}, {" vlink=\"", 3}};
+    for (const auto& [attr, which] : kColours) {
+        const std::string& colour = page_colour(e, which);
+        if (colour.empty()) continue;
+        body += attr;
+        body += colour;
+        body += '"';
+    }
     return body + ">";
 }
 
@@ -454,7 +460,7 @@ bool open_page(int index) {
     write_head_start(title);
     html_meta_lines(&e);
     out_line("</head>");
-    out_line(body_tag(e, e.backimage));
+    out_line(body_tag(e, page_backimage(e)));
     write_raw_header(e);
     write_font_open_line();
     write_node_targets();
@@ -467,7 +473,7 @@ bool open_page(int index) {
 void html_raw_footer() {
     const node_entry& e = node(html_pages.page_node);
     if (e.ignore_raw_footer) return;
-    copy_raw_file(!e.raw_footer.empty() ? e.raw_footer : node_table.raw_footer);
+    copy_raw_file(!e.rare().raw_footer.empty() ? e.rare().raw_footer : node_table.raw_footer);
 }
 
 void html_main_head(std::string_view title) {
@@ -475,14 +481,8 @@ void html_main_head(std::string_view title) {
     write_head_start(std::string(title));
     html_meta_lines(nullptr);
     out_line("</head>");
-    node_entry doc;  // the document-wide colours
-    const NodeTable& t = node_table;
-    doc.backcolor = t.backcolor;
-    doc.textcolor = t.textcolor;
-    doc.linkcolor = t.linkcolor;
-    doc.alinkcolor = t.alinkcolor;
-    doc.vlinkcolor = t.vlinkcolor;
-    out_line(body_tag(doc, sw().no_images ? std::string() : t.backimage));
+    const node_entry doc;  // no settings of its own: the document-wide colours
+    out_line(body_tag(doc, sw().no_images ? std::string() : node_table.backimage));
     write_raw_header(node(0));
     write_font_open_line();
     if (is_html()) html_page_top();
@@ -552,11 +552,11 @@ void html_node_heading(int level) {
     const int h = owns_page ? base : base + level - 1;
     const std::string& number = t.current_number;
     const std::string& title = t.current_title;
-    if (sw().use_chapter_images && !e.chapter_image.empty()) {
+    if (sw().use_chapter_images && !e.rare().chapter_image.empty()) {
         out_line(str::strf("<h%d><p align=center>", h));
-        out_line(str::strf("<img src=\"%s%s\" alt=\"%s%s\"%s>", e.chapter_image.c_str(),
+        out_line(str::strf("<img src=\"%s%s\" alt=\"%s%s\"%s>", e.rare().chapter_image.c_str(),
                            st().img_suffix.c_str(), number.c_str(), title.c_str(),
-                           size_attr(e.chapter_image_width, e.chapter_image_height).c_str()));
+                           size_attr(e.rare().chapter_image_width, e.rare().chapter_image_height).c_str()));
         out_line(str::strf("</p></h%d>", h));
         return;
     }
