@@ -15,6 +15,8 @@
 
 namespace toc {
 
+using detail::write_joined;
+
 using kiv::Format;
 using kiv::out_line;
 using kiv::out_text;
@@ -174,10 +176,10 @@ void heading_lyx(int level, bool invisible, const std::string& title) {
 
 constexpr const char* kInfoSections[5][2] = {
     {"", ""},
-    {"@chapter %s", "@appendix %s"},
-    {"@section %s", "@appendixsec %s"},
-    {"@subsection %s", "@appendixsubsec %s"},
-    {"@subsubsection %s", "@appendixsubsubsec %s"},
+    {"@chapter ", "@appendix "},
+    {"@section ", "@appendixsec "},
+    {"@subsection ", "@appendixsubsec "},
+    {"@subsubsection ", "@appendixsubsubsec "},
 };
 
 void heading_info(const node_entry& e, int level, const std::string& title) {
@@ -190,9 +192,8 @@ void heading_info(const node_entry& e, int level, const std::string& title) {
     // The node's own name comes from its entry, like the names its neighbours give it.
     std::string name = info_node_title(t.current_node);
     out_line("");
-    out_line(str::strf("@node %s, %s, %s, %s", name.c_str(), next.c_str(), prev.c_str(),
-                       up.c_str()));
-    out_line(str::strf(kInfoSections[level][e.in_appendix ? 1 : 0], title.c_str()));
+    write_joined({"@node ", name, ", ", next, ", ", prev, ", ", up});
+    write_joined({kInfoSections[level][e.in_appendix ? 1 : 0], title});
 }
 
 // ---- RTF and the WinHelp topics ------------------------------------------------------------
@@ -218,17 +219,16 @@ void heading_rtf(const node_entry& e, int level, bool invisible, const std::stri
     write_node_targets();
     if (level == 1 && style_book()) {
         const char* second = invisible ? "\\s8\\ql\\b\\f0\\fs50 " : "\\s3\\ql\\b\\f0\\fs50 ";
-        out_line(str::strf("%s%s %s\\par %s%s\\par\\pard", "\\s8\\ql\\b\\f0\\fs50 ",
-                           chapter_word(e).c_str(), number.c_str(), second, title.c_str()));
+        write_joined({"\\s8\\ql\\b\\f0\\fs50 ", chapter_word(e), " ", number, "\\par ", second,
+                      title, "\\par\\pard"});
     } else {
         const char* code = kRtfCodes[style_book() ? level - 1 : level][inv];
         if (number.empty())
-            out_line(str::strf("%s %s%s%s", "\\plain", code, title.c_str(), "\\par\\pard"));
+            write_joined({"\\plain ", code, title, "\\par\\pard"});
         else
-            out_line(str::strf("%s %s%s  %s%s", "\\plain", code, number.c_str(), title.c_str(),
-                               "\\par\\pard"));
+            write_joined({"\\plain ", code, number, "  ", title, "\\par\\pard"});
     }
-    out_line(str::strf("%s %s %s", "\\plain", "\\s1\\qj\\f0\\fs22 ", "\\par"));
+    out_line("\\plain \\s1\\qj\\f0\\fs22  \\par");
 }
 
 void heading_winhelp(const node_entry& e, int level, bool popup, bool invisible,
@@ -481,7 +481,21 @@ void write_ps_heading_text(const std::string& text) {
 
 const node_entry& detail::current_entry() { return node(node_table.current_node); }
 
-std::string info_node_title(int index) { return chr::info_node_name(shown_title(index)); }
+std::string info_node_title(int index) {
+    NodeTable& t = node_table;
+    // The root's title follows the document language, so it is made anew each time.
+    if (index <= 0 || index > t.node_count) return chr::info_node_name(shown_title(index));
+    const size_t i = static_cast<size_t>(index);
+    if (t.info_names.size() <= i) {
+        t.info_names.resize(static_cast<size_t>(t.node_count) + 1);
+        t.info_name_made.resize(static_cast<size_t>(t.node_count) + 1);
+    }
+    if (!t.info_name_made[i]) {
+        t.info_names[i] = chr::info_node_name(shown_title(index));
+        t.info_name_made[i] = true;
+    }
+    return t.info_names[i];
+}
 
 void detail::write_heading(int level, bool popup, bool invisible, const std::string& title,
                            const std::string& raw, const std::string& number) {

@@ -1,6 +1,7 @@
 // The node table: pass 1 creates, numbers and links the entries; pass 2 walks them in the
 // same order and writes each node's start.
 #include <algorithm>
+#include <charconv>
 #include <initializer_list>
 
 #include "chr/chr.h"
@@ -464,12 +465,19 @@ std::string number_string(const node_entry& e, int level) {
     const int offset[5] = {0, s.toc_offset, s.subtoc_offset, s.subsubtoc_offset,
                            s.subsubsubtoc_offset};
     std::string out;
+    char digits[16];
+    auto append_number = [&](int n) {
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+    };
     // The appendix letter is computed without a bound; the toc offset does not apply there.
     if (e.in_appendix)
-        out = str::strf("%c", 64 + e.shown_number[1]);
+        out += static_cast<char>(64 + e.shown_number[1]);
     else
-        out = str::strf("%d", e.shown_number[1] + offset[1]);
-    for (int j = 2; j <= level; ++j) out += str::strf(".%d", e.shown_number[j] + offset[j]);
+        append_number(e.shown_number[1] + offset[1]);
+    for (int j = 2; j <= level; ++j) {
+        out += '.';
+        append_number(e.shown_number[j] + offset[j]);
+    }
     return out;
 }
 
@@ -514,7 +522,7 @@ void write_node(int level, bool popup, bool invisible) {
     for (int j = level + 1; j <= 4; ++j) t.last_node[j] = 0;
 
     std::string number = number_string(e, level);
-    if (kiv::options.verbose) cli::show_node(str::strf("[%s] ", number.c_str()));
+    if (kiv::options.verbose) cli::show_node("[" + number + "] ");
     if (!kiv::switches.no_numbers && !e.invisible)
         number += ' ';
     else

@@ -103,6 +103,11 @@ struct NodeTable {
     bool stg_popup = false;   // an stg/amg popup node is open (lines at most 60 wide)
     bool toc_written = false; // pass 2: the table of contents has been written
 
+    // Texinfo node names of nodes 1..node_count, each made at its first use (the titles are
+    // settled in pass 1); info_name_made says which are.
+    std::vector<std::string> info_names;
+    std::vector<bool> info_name_made;
+
     // Document-wide page settings given before the first node.
     std::string backcolor, textcolor, linkcolor, alinkcolor, vlinkcolor, backimage;
     std::string raw_header, raw_footer;
@@ -288,6 +293,11 @@ struct HtmlPages {
     std::unordered_map<std::string, int> page_names;  // pass 1: page file name -> owner
     std::vector<int> chapters;      // visible level-1 nodes, for the layouts' chapter lists
     bool chapters_known = false;
+    // Names that are the same on every page of a run, found once pass 2 writes the first page.
+    bool names_known = false;
+    std::string main_file;     // html_main_file()
+    std::string home_address;  // html_home_address()
+    std::string page_folder;   // drive and directory of the main output, where pages go
 };
 extern HtmlPages html_pages;
 void reset_html_pages();
