@@ -123,23 +123,24 @@ void heading_nroff(int level, const std::string& title) {
 // ---- LaTeX, LyX, Texinfo -------------------------------------------------------------------
 
 // Indexed by level 1..4, then visible / invisible.
+// The heading command before the title, which ends with "}".
 constexpr const char* kTexForms[5][2] = {
     {"", ""},
-    {"\\section{%s}", "\\section*{%s}"},
-    {"\\subsection{%s}", "\\subsection*{%s}"},
-    {"\\subsubsection{%s}", "\\subsubsection*{%s}"},
-    {"\\paragraph{%s}", "\\paragraph*{%s}"},
+    {"\\section{", "\\section*{"},
+    {"\\subsection{", "\\subsection*{"},
+    {"\\subsubsection{", "\\subsubsection*{"},
+    {"\\paragraph{", "\\paragraph*{"},
 };
-constexpr const char* kTexChapter[2] = {"\\chapter{%s}", "\\chapter*{%s}"};
+constexpr const char* kTexChapter[2] = {"\\chapter{", "\\chapter*{"};
 
 void heading_tex(const node_entry& e, int level, bool invisible, const std::string& title) {
     int inv = invisible ? 1 : 0;
     const char* form = kTexForms[level][inv];
     if (style_book()) form = level == 1 ? kTexChapter[inv] : kTexForms[level - 1][inv];
     out_line("");
-    out_line(str::strf(form, title.c_str()));
+    write_joined({form, title, "}"});
     std::string label = chr::tex_label_name(title);
-    out_line("\\label{" + label + "}");
+    write_joined({"\\label{", label, "}"});
     write_node_targets();
     if (kiv::fmt() == Format::pdf) {
         int target = node_table.target_counter;
