@@ -131,8 +131,7 @@ std::string make_link(int entry, bool forced, std::string_view image, unsigned w
     case Format::win:
     case Format::aqv:
     case Format::wh4:
-        return str::strf(e.is_popup ? "{\\ul %s}{\\v %s}" : "{\\uldb %s}{\\v %s}", t,
-                         winhelp_id(e).c_str());
+        return str::concat({e.is_popup ? "{\\ul " : "{\\uldb ", text, "}{\\v ", winhelp_id(e), "}"});
     case Format::ipf:
         return str::strf(":link refid=%s reftype=hd.%s:elink.",
                          node_help_id(owner_entry(e)).c_str(), t);
@@ -165,7 +164,7 @@ std::string make_link(int entry, bool forced, std::string_view image, unsigned w
     case Format::tvh:
         return str::strf("{%s:%s}", t, detail::tvh_identifier(text).c_str());
     case Format::ldoc: return str::strf("<ref id=\"%s\" name=\"%s\">", t, t);
-    case Format::info: return str::strf("* %s::", chr::info_node_name(text).c_str());
+    case Format::info: return str::concat({"* ", chr::info_node_name(text), "::"});
     case Format::pdf:
         return str::strf("{\\leavevmode\\pdfstartlink goto num %d\n%s\\pdfendlink}", e.number,
                          t);
