@@ -4,6 +4,7 @@
 #include <array>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "chr/chr.h"
 #include "file/file.h"
@@ -160,6 +161,22 @@ void append_button_image(std::string& out, Button b) {
     out += '"';
 }
 
+// The lines of a navigation bar go out through here; while the top bar of a page is written
+// they are kept, so that the page's bottom bar, which is the same, repeats them.
+struct BarLines {
+    bool recording = false;
+    std::vector<std::string> lines;
+    size_t count = 0;
+};
+BarLines bar_lines;
+
+void bar_out(std::string_view line) {
+    out_line(line);
+    if (!bar_lines.recording) return;
+    if (bar_lines.count == bar_lines.lines.size()) bar_lines.lines.emplace_back();
+    bar_lines.lines[bar_lines.count++].assign(line);
+}
+
 // A forced link to a node, with a button image; with !no_images the link's text becomes
 // `text` and the line starts with "| ".
 void write_node_button(int index, Button b, std::string_view text) {
@@ -168,14 +185,14 @@ void write_node_button(int index, Button b, std::string_view text) {
     const bool no_images = sw().no_images;
     if (entry <= 0 || entry > label_count()) {
         if (no_images) line.append("| ").append(text);
-        out_line(line);
+        bar_out(line);
         return;
     }
     std::string name = label(entry).name;
     chr::tilde_forms(name);
     if (!no_images) {
         detail::append_html_link(line, label(entry), name, button_file(b), button_size_text(b));
-        out_line(line);
+        bar_out(line);
         return;
     }
     line += "| ";
@@ -183,7 +200,7 @@ void write_node_button(int index, Button b, std::string_view text) {
     detail::append_html_link(line, label(entry), name, {}, {});
     line.resize(line.find('>', link_start) + 1);
     line.append(text).append("</a>");
-    out_line(line);
+    bar_out(line);
 }
 
 // The level-1 up button and the previous button of the first node link to the main page;
@@ -208,7 +225,7 @@ void write_main_link(Button b, std::string_view alt, std::string_view text,
         line += '>';
     }
     line += "</a>";
-    out_line(line);
+    bar_out(line);
 }
 
 void write_inactive(Button b) {
@@ -217,7 +234,7 @@ void write_inactive(Button b) {
     line += " border=0";
     line += button_size_text(b);
     line += '>';
-    out_line(line);
+    bar_out(line);
 }
 
 // The page owner whose bar is written: the node being written or the node whose page holds it.
@@ -304,35 +321,28 @@ bool html_switch_page_file(const std::string& name) {
 
 namespace {
 
-void write_navigation_bar(bool top) {
-    const int p = bar_node();
-    const node_entry& pe = node(p);
-    if (top ? pe.ignore_headline : pe.ignore_bottomline) return;
+// The buttons of the bar of page p, and the layout's table around them.
+void write_bar_lines(int p, const node_entry& pe) {
     const bool no_images = sw().no_images;
-    const bool saved_autoref = kiv::settings.autoref;
-    kiv::settings.autoref = true;
-
     if (layout()) {
         const std::string& colour =
             frames() ? st().html_frames_backcolor : st().html_modern_backcolor;
         std::string attr = colour.empty() ? "" : " bgcolor=\"" + colour + "\"";
-        out_line("<table border=0 cellpadding=0 cellspacing=0 width=\"100%\"" + attr +
-                 "><tr><td valign=top>");
-    } else if (!top) {
-        out_line("<hr>");
+        bar_out("<table border=0 cellpadding=0 cellspacing=0 width=\"100%\"" + attr +
+                "><tr><td valign=top>");
     }
 
     // Home.
     if (p == 0) {
         if (no_images) {
-            write_joined({"[ ", words().html_home});
+            bar_out(page_line().append("[ ").append(words().html_home));
         } else {
             std::string& line = page_line();
             append_button_image(line, Button::home_off);
             line.append(" alt=\"").append(words().html_home).append("\" border=0");
             line += button_size_text(Button::home_off);
             line += '>';
-            out_line(line);
+            bar_out(line);
         }
     } else {
         write_main_link(Button::home, words().html_home, words().html_home, {}, "[ ");
@@ -344,14 +354,14 @@ void write_navigation_bar(bool top) {
         std::string back_target = frames() ? " target=\"_top\"" : "";
         if (!back.empty()) {
             if (no_images)
-                out_line(str::strf("| <a href=\"%s\"%s>^^^</a>", back.c_str(),
+                bar_out(str::strf("| <a href=\"%s\"%s>^^^</a>", back.c_str(),
                                    back_target.c_str()));
             else
-                out_line(str::strf("<a href=\"%s\"%s><img src=\"%s\" alt=\"%s\" border=0%s></a>",
+                bar_out(str::strf("<a href=\"%s\"%s><img src=\"%s\" alt=\"%s\" border=0%s></a>",
                                    back.c_str(), back_target.c_str(), img(Button::up).c_str(),
                                    back.c_str(), button_size_attr(Button::up).c_str()));
         } else if (no_images) {
-            out_line("| ^^^");
+            bar_out("| ^^^");
         } else {
             write_inactive(Button::up_off);
         }
@@ -359,7 +369,7 @@ void write_navigation_bar(bool top) {
         if (st().toc_used)
             write_main_link(Button::up, words().contents, " ^^^", "KIVTOC", "| ");
         else if (no_images)
-            out_line("|  ^^^");
+            bar_out("|  ^^^");
         else
             write_inactive(Button::up_off);
     } else {
@@ -370,7 +380,7 @@ void write_navigation_bar(bool top) {
     // Previous.
     if (p == 0) {
         if (no_images)
-            out_line("| &lt;&lt;&lt;");
+            bar_out("| &lt;&lt;&lt;");
         else
             write_inactive(Button::previous_off);
     } else if (pe.prev_node > 0) {
@@ -396,27 +406,48 @@ void write_navigation_bar(bool top) {
     if (next > 0)
         write_node_button(next, Button::next, " &gt;&gt;&gt;");
     else if (no_images)
-        out_line("| &gt;&gt;&gt;");
+        bar_out("| &gt;&gt;&gt;");
     else
         write_inactive(Button::next_off);
 
     if (layout()) {
         int lang = st().html_switch_language_code;
         if (lang >= 0) {
-            out_line("</td><td valign=top align=right>");
+            bar_out("</td><td valign=top align=right>");
             const std::string& url = st().html_switch_language;
             Button b = lang == 0 ? Button::german : Button::english;
             const char* name = lang == 0 ? "Deutsch" : "English";
             if (no_images)
-                out_line(str::strf("<a href=\"%s\">%s</a>", url.c_str(), name));
+                bar_out(str::strf("<a href=\"%s\">%s</a>", url.c_str(), name));
             else
-                out_line(str::strf("<a href=\"%s\"%s><img src=\"%s\" alt=\"%s\" border=0%s></a>",
+                bar_out(str::strf("<a href=\"%s\"%s><img src=\"%s\" alt=\"%s\" border=0%s></a>",
                                    url.c_str(), frames() ? " target=\"_top\"" : "",
                                    img(b).c_str(), name, button_size_attr(b).c_str()));
         }
-        out_line("</td></tr></table>");
+        bar_out("</td></tr></table>");
     }
-    if (no_images) out_line("]");
+    if (no_images) bar_out("]");
+}
+
+// The bars of a page: the bottom bar repeats the lines of the page's top bar when that was
+// written; the settings they depend on are all given before pass 2 writes the first page.
+void write_navigation_bar(bool top) {
+    const int p = bar_node();
+    const node_entry& pe = node(p);
+    if (top ? pe.ignore_headline : pe.ignore_bottomline) return;
+    if (!top && !layout()) out_line("<hr>");
+    const bool saved_autoref = kiv::settings.autoref;
+    kiv::settings.autoref = true;
+    HtmlPages& hp = html_pages;
+    if (!top && hp.bar_page == p) {
+        for (size_t i = 0; i < bar_lines.count; ++i) out_line(bar_lines.lines[i]);
+    } else {
+        bar_lines.recording = top;
+        bar_lines.count = 0;
+        write_bar_lines(p, pe);
+        bar_lines.recording = false;
+        hp.bar_page = top ? p : -1;
+    }
     if (top && !layout()) out_line("<hr>");
     kiv::settings.autoref = saved_autoref;
 }

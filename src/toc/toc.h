@@ -298,6 +298,7 @@ struct HtmlPages {
     std::string main_file;     // html_main_file()
     std::string home_address;  // html_home_address()
     std::string page_folder;   // drive and directory of the main output, where pages go
+    int bar_page = -1;         // page whose top navigation bar was written last, -1: none
 };
 extern HtmlPages html_pages;
 void reset_html_pages();
