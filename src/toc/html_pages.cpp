@@ -276,8 +276,17 @@ std::string two_digits(int n) {
 void html_doctype_lines() {
     const kiv::LangState& l = kiv::lang_state;
     out_line("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">");
-    write_joined({"<!-- last modified on ", l.words.today, " ", two_digits(l.hour), ":",
-                  two_digits(l.minute), " -->"});
+    // Every page of a run names the same time: the line is built again only when it changes.
+    HtmlPages& hp = html_pages;
+    if (hp.date_line.empty() || hp.date_today != l.words.today || hp.date_hour != l.hour ||
+        hp.date_minute != l.minute) {
+        hp.date_today = l.words.today;
+        hp.date_hour = l.hour;
+        hp.date_minute = l.minute;
+        hp.date_line = str::concat({"<!-- last modified on ", l.words.today, " ",
+                                    two_digits(l.hour), ":", two_digits(l.minute), " -->"});
+    }
+    out_line(hp.date_line);
 }
 
 void html_meta_lines(const node_entry* e) {

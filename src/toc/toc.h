@@ -299,6 +299,9 @@ struct HtmlPages {
     std::string home_address;  // html_home_address()
     std::string page_folder;   // drive and directory of the main output, where pages go
     int bar_page = -1;         // page whose top navigation bar was written last, -1: none
+    // The date comment of the page heads and the date and time it was built from.
+    std::string date_line, date_today;
+    int date_hour = -1, date_minute = -1;
 };
 extern HtmlPages html_pages;
 void reset_html_pages();
