@@ -417,7 +417,8 @@ void heading_source(int level, const std::string& title) {
 void heading_ipf(const node_entry& e, int level, const std::string& title,
                  const std::string& number) {
     std::string id = node_help_id(e.label_number);
-    std::string attr = e.rare().mapping >= 0 ? str::strf(" res=%d", e.rare().mapping) : std::string();
+    const int mapping = e.rare().mapping;
+    std::string attr = mapping >= 0 ? str::strf(" res=%d", mapping) : std::string();
     if (!e.in_appendix)
         out_line(str::strf(":h%d id=%s%s.%s%s", level, id.c_str(), attr.c_str(), number.c_str(),
                            title.c_str()));

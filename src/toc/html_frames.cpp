@@ -105,8 +105,9 @@ void write_frame_contents() {
                  size_attr(d.authoricon_width, d.authoricon_height) + "></a>" + p.entry_close);
     for (int i : chapters()) {
         const node_entry& e = node(i);
+        const node_rare& r = e.rare();
         std::string link =
-            chapter_link(e, e.rare().chapter_icon, e.rare().chapter_icon_width, e.rare().chapter_icon_height);
+            chapter_link(e, r.chapter_icon, r.chapter_icon_width, r.chapter_icon_height);
         // A link into the page being written would stay in the contents frame.
         size_t href = link.find("href=\"#");
         if (href != std::string::npos) link.insert(href + 6, con);
@@ -215,23 +216,24 @@ void detail::write_modern_column() {
     else if (!d.authoricon.empty())
         icon_row(d.authoricon, d.authoricon_width, d.authoricon_height);
 
-    const node_entry& root = node(0);
-    if (!root.rare().chapter_icon.empty()) {
-        if (main_page && !root.rare().chapter_icon_active.empty())
-            icon_row(root.rare().chapter_icon_active, root.rare().chapter_icon_active_width,
-                     root.rare().chapter_icon_active_height);
+    const node_rare& root = node(0).rare();
+    if (!root.chapter_icon.empty()) {
+        if (main_page && !root.chapter_icon_active.empty())
+            icon_row(root.chapter_icon_active, root.chapter_icon_active_width,
+                     root.chapter_icon_active_height);
         else
-            icon_row(root.rare().chapter_icon, root.rare().chapter_icon_width, root.rare().chapter_icon_height);
+            icon_row(root.chapter_icon, root.chapter_icon_width, root.chapter_icon_height);
     }
 
     const NodeTable& t = node_table;
     for (int i : chapters()) {
         const node_entry& e = node(i);
-        bool active = !e.rare().chapter_icon_active.empty() && e.number[1] == t.pass2_counter[1];
+        const node_rare& r = e.rare();
+        bool active = !r.chapter_icon_active.empty() && e.number[1] == t.pass2_counter[1];
         std::string link =
-            active ? chapter_link(e, e.rare().chapter_icon_active, e.rare().chapter_icon_active_width,
-                                  e.rare().chapter_icon_active_height)
-                   : chapter_link(e, e.rare().chapter_icon, e.rare().chapter_icon_width, e.rare().chapter_icon_height);
+            active ? chapter_link(e, r.chapter_icon_active, r.chapter_icon_active_width,
+                                  r.chapter_icon_active_height)
+                   : chapter_link(e, r.chapter_icon, r.chapter_icon_width, r.chapter_icon_height);
         out_line(row_open + link + row_close);
     }
     out_line("</table>");

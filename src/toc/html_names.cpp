@@ -27,7 +27,8 @@ std::string main_base_name() {
 // The number in lower-case hexadecimal digits, at least `width` of them ("%0*x").
 void append_hex(std::string& out, unsigned value, size_t width) {
     char digits[16];
-    const size_t n = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value, 16).ptr - digits);
+    const char* end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
+    const size_t n = static_cast<size_t>(end - digits);
     if (n < width) out.append(width - n, '0');
     out.append(digits, n);
 }

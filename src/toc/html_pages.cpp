@@ -639,7 +639,8 @@ void html_page_top() {
     if (!sw().no_headlines) write_navigation_bar(true);
     if (layout()) {
         out_line("<table border=0 cellpadding=0 cellspacing=0 width=\"100%\"><tr>");
-        write_joined({"<td valign=top width=\"8\">&nbsp;</td><td valign=top width=\"100%\">", font});
+        write_joined(
+            {"<td valign=top width=\"8\">&nbsp;</td><td valign=top width=\"100%\">", font});
     }
 }
 
@@ -682,11 +683,12 @@ void html_node_heading(int level) {
     const int h = owns_page ? base : base + level - 1;
     const std::string& number = t.current_number;
     const std::string& title = t.current_title;
-    if (sw().use_chapter_images && !e.rare().chapter_image.empty()) {
+    const node_rare& r = e.rare();
+    if (sw().use_chapter_images && !r.chapter_image.empty()) {
         out_line(str::strf("<h%d><p align=center>", h));
-        out_line(str::strf("<img src=\"%s%s\" alt=\"%s%s\"%s>", e.rare().chapter_image.c_str(),
+        out_line(str::strf("<img src=\"%s%s\" alt=\"%s%s\"%s>", r.chapter_image.c_str(),
                            st().img_suffix.c_str(), number.c_str(), title.c_str(),
-                           size_attr(e.rare().chapter_image_width, e.rare().chapter_image_height).c_str()));
+                           size_attr(r.chapter_image_width, r.chapter_image_height).c_str()));
         out_line(str::strf("</p></h%d>", h));
         return;
     }

@@ -131,7 +131,8 @@ std::string make_link(int entry, bool forced, std::string_view image, unsigned w
     case Format::win:
     case Format::aqv:
     case Format::wh4:
-        return str::concat({e.is_popup ? "{\\ul " : "{\\uldb ", text, "}{\\v ", winhelp_id(e), "}"});
+        return str::concat(
+            {e.is_popup ? "{\\ul " : "{\\uldb ", text, "}{\\v ", winhelp_id(e), "}"});
     case Format::ipf:
         return str::strf(":link refid=%s reftype=hd.%s:elink.",
                          node_help_id(owner_entry(e)).c_str(), t);
