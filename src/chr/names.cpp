@@ -47,6 +47,8 @@ std::string winhelp_characters(std::string_view s) {
 }  // namespace
 
 std::string tex_label_name(std::string_view name) {
+    // Every replacement starts with one of these bytes; a name without them stays as it is.
+    if (name.find_first_of("{}\\_#$%&~^\"") == std::string_view::npos) return std::string(name);
     std::string s(name);
     static constexpr std::string_view kPairs[][2] = {
         {"{\\\"a}", "ae"}, {"{\\\"o}", "oe"}, {"{\\\"u}", "ue"}, {"{\\\"s}", "ss"},
@@ -116,7 +118,34 @@ std::string plain_id_name(std::string_view source) {
     return out;
 }
 
+namespace {
+
+// The bytes no step of info_node_name changes or removes (the blank only when single).
+constexpr std::array<bool, 256> make_info_name_bytes() {
+    std::array<bool, 256> keep{};
+    for (int c = 0; c < 256; ++c) keep[static_cast<size_t>(c)] = true;
+    for (unsigned char c : std::string_view("!@,;:'`\")(.\x1a")) keep[c] = false;
+    return keep;
+}
+constexpr std::array<bool, 256> kInfoNameBytes = make_info_name_bytes();
+
+// True when info_node_name would give the name back as it is: no byte any step touches, no
+// doubled blank, and a letter or digit.
+bool info_name_unchanged(std::string_view name) {
+    bool has_alnum = false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (!kInfoNameBytes[c]) return false;
+        if (c == ' ' && i > 0 && name[i - 1] == ' ') return false;
+        has_alnum = has_alnum || ascii_alnum(c);
+    }
+    return has_alnum;
+}
+
+}  // namespace
+
 std::string info_node_name(std::string_view name) {
+    if (info_name_unchanged(name)) return std::string(name);
     std::string s(name);
     bang_unescape(s);
     remove_soft_hyphen_marks(s);

@@ -15,6 +15,8 @@
 
 namespace toc {
 
+using detail::write_joined;
+
 using kiv::Format;
 using kiv::out_line;
 using kiv::out_text;
@@ -121,23 +123,24 @@ void heading_nroff(int level, const std::string& title) {
 // ---- LaTeX, LyX, Texinfo -------------------------------------------------------------------
 
 // Indexed by level 1..4, then visible / invisible.
+// The heading command before the title, which ends with "}".
 constexpr const char* kTexForms[5][2] = {
     {"", ""},
-    {"\\section{%s}", "\\section*{%s}"},
-    {"\\subsection{%s}", "\\subsection*{%s}"},
-    {"\\subsubsection{%s}", "\\subsubsection*{%s}"},
-    {"\\paragraph{%s}", "\\paragraph*{%s}"},
+    {"\\section{", "\\section*{"},
+    {"\\subsection{", "\\subsection*{"},
+    {"\\subsubsection{", "\\subsubsection*{"},
+    {"\\paragraph{", "\\paragraph*{"},
 };
-constexpr const char* kTexChapter[2] = {"\\chapter{%s}", "\\chapter*{%s}"};
+constexpr const char* kTexChapter[2] = {"\\chapter{", "\\chapter*{"};
 
 void heading_tex(const node_entry& e, int level, bool invisible, const std::string& title) {
     int inv = invisible ? 1 : 0;
     const char* form = kTexForms[level][inv];
     if (style_book()) form = level == 1 ? kTexChapter[inv] : kTexForms[level - 1][inv];
     out_line("");
-    out_line(str::strf(form, title.c_str()));
+    write_joined({form, title, "}"});
     std::string label = chr::tex_label_name(title);
-    out_line("\\label{" + label + "}");
+    write_joined({"\\label{", label, "}"});
     write_node_targets();
     if (kiv::fmt() == Format::pdf) {
         int target = node_table.target_counter;
@@ -174,10 +177,10 @@ void heading_lyx(int level, bool invisible, const std::string& title) {
 
 constexpr const char* kInfoSections[5][2] = {
     {"", ""},
-    {"@chapter %s", "@appendix %s"},
-    {"@section %s", "@appendixsec %s"},
-    {"@subsection %s", "@appendixsubsec %s"},
-    {"@subsubsection %s", "@appendixsubsubsec %s"},
+    {"@chapter ", "@appendix "},
+    {"@section ", "@appendixsec "},
+    {"@subsection ", "@appendixsubsec "},
+    {"@subsubsection ", "@appendixsubsubsec "},
 };
 
 void heading_info(const node_entry& e, int level, const std::string& title) {
@@ -190,9 +193,8 @@ void heading_info(const node_entry& e, int level, const std::string& title) {
     // The node's own name comes from its entry, like the names its neighbours give it.
     std::string name = info_node_title(t.current_node);
     out_line("");
-    out_line(str::strf("@node %s, %s, %s, %s", name.c_str(), next.c_str(), prev.c_str(),
-                       up.c_str()));
-    out_line(str::strf(kInfoSections[level][e.in_appendix ? 1 : 0], title.c_str()));
+    write_joined({"@node ", name, ", ", next, ", ", prev, ", ", up});
+    write_joined({kInfoSections[level][e.in_appendix ? 1 : 0], title});
 }
 
 // ---- RTF and the WinHelp topics ------------------------------------------------------------
@@ -218,17 +220,16 @@ void heading_rtf(const node_entry& e, int level, bool invisible, const std::stri
     write_node_targets();
     if (level == 1 && style_book()) {
         const char* second = invisible ? "\\s8\\ql\\b\\f0\\fs50 " : "\\s3\\ql\\b\\f0\\fs50 ";
-        out_line(str::strf("%s%s %s\\par %s%s\\par\\pard", "\\s8\\ql\\b\\f0\\fs50 ",
-                           chapter_word(e).c_str(), number.c_str(), second, title.c_str()));
+        write_joined({"\\s8\\ql\\b\\f0\\fs50 ", chapter_word(e), " ", number, "\\par ", second,
+                      title, "\\par\\pard"});
     } else {
         const char* code = kRtfCodes[style_book() ? level - 1 : level][inv];
         if (number.empty())
-            out_line(str::strf("%s %s%s%s", "\\plain", code, title.c_str(), "\\par\\pard"));
+            write_joined({"\\plain ", code, title, "\\par\\pard"});
         else
-            out_line(str::strf("%s %s%s  %s%s", "\\plain", code, number.c_str(), title.c_str(),
-                               "\\par\\pard"));
+            write_joined({"\\plain ", code, number, "  ", title, "\\par\\pard"});
     }
-    out_line(str::strf("%s %s %s", "\\plain", "\\s1\\qj\\f0\\fs22 ", "\\par"));
+    out_line("\\plain \\s1\\qj\\f0\\fs22  \\par");
 }
 
 void heading_winhelp(const node_entry& e, int level, bool popup, bool invisible,
@@ -254,7 +255,7 @@ void heading_winhelp(const node_entry& e, int level, bool popup, bool invisible,
     if (kiv::settings.win_old_keywords)
         out_line("#{\\footnote # " + chr::winhelp_topic_name(plain) + "}");
     out_line("#{\\footnote # " + node_help_id(e.label_number) + "}");
-    if (e.mapping >= 0) out_line(str::strf("#{\\footnote # %d}", e.mapping));
+    if (e.rare().mapping >= 0) out_line(str::strf("#{\\footnote # %d}", e.rare().mapping));
     out_line("${\\footnote $ " + plain + "}");
 
     if (!sw().no_buttons) {
@@ -276,8 +277,8 @@ void heading_winhelp(const node_entry& e, int level, bool popup, bool invisible,
     else
         text = (number.empty() ? "" : number + "\\~\\~") + title;
 
-    if (sw().use_chapter_images && !e.chapter_image.empty()) {
-        img::write_chapter_image(e.chapter_image);
+    if (sw().use_chapter_images && !e.rare().chapter_image.empty()) {
+        img::write_chapter_image(e.rare().chapter_image);
         return;
     }
     if (sw().no_headlines || e.ignore_headline || (popup && sw().no_popup_headlines)) return;
@@ -321,8 +322,8 @@ void heading_guide(const node_entry& e, int level, bool popup, const std::string
     }
     write_node_targets();
     if (e.ignore_links) out_line("@noref");
-    if (sw().use_chapter_images && !e.chapter_image.empty() &&
-        img::write_chapter_image(e.chapter_image + ".img"))
+    if (sw().use_chapter_images && !e.rare().chapter_image.empty() &&
+        img::write_chapter_image(e.rare().chapter_image + ".img"))
         return;
     if (full_page) {
         write_toptoc(level);
@@ -416,7 +417,8 @@ void heading_source(int level, const std::string& title) {
 void heading_ipf(const node_entry& e, int level, const std::string& title,
                  const std::string& number) {
     std::string id = node_help_id(e.label_number);
-    std::string attr = e.mapping >= 0 ? str::strf(" res=%d", e.mapping) : std::string();
+    const int mapping = e.rare().mapping;
+    std::string attr = mapping >= 0 ? str::strf(" res=%d", mapping) : std::string();
     if (!e.in_appendix)
         out_line(str::strf(":h%d id=%s%s.%s%s", level, id.c_str(), attr.c_str(), number.c_str(),
                            title.c_str()));
@@ -481,7 +483,21 @@ void write_ps_heading_text(const std::string& text) {
 
 const node_entry& detail::current_entry() { return node(node_table.current_node); }
 
-std::string info_node_title(int index) { return chr::info_node_name(shown_title(index)); }
+std::string info_node_title(int index) {
+    NodeTable& t = node_table;
+    // The root's title follows the document language, so it is made anew each time.
+    if (index <= 0 || index > t.node_count) return chr::info_node_name(shown_title(index));
+    const size_t i = static_cast<size_t>(index);
+    if (t.info_names.size() <= i) {
+        t.info_names.resize(static_cast<size_t>(t.node_count) + 1);
+        t.info_name_made.resize(static_cast<size_t>(t.node_count) + 1);
+    }
+    if (!t.info_name_made[i]) {
+        t.info_names[i] = chr::info_node_name(shown_title(index));
+        t.info_name_made[i] = true;
+    }
+    return t.info_names[i];
+}
 
 void detail::write_heading(int level, bool popup, bool invisible, const std::string& title,
                            const std::string& raw, const std::string& number) {
@@ -554,8 +570,8 @@ void write_node_targets() {
             }
         }
     }
-    if (e.help_id.empty()) return;
-    const std::string& id = e.help_id;
+    if (e.rare().help_id.empty()) return;
+    const std::string& id = e.rare().help_id;
     switch (f) {
     case Format::stg:
     case Format::amg: out_line("@alias \"" + id + "\""); break;

@@ -14,7 +14,8 @@ std::string label_help_id(int label_number) { return str::strf("KIVL%05X", label
 void set_help_id(std::string_view word) {
     if (word.empty()) return;
     // The latest node, or the root before the first node.
-    node_table.nodes[static_cast<size_t>(node_table.node_count)].help_id = std::string(word);
+    node_entry& e = node_table.nodes[static_cast<size_t>(node_table.node_count)];
+    e.edit_rare().help_id = std::string(word);
     kiv::options.map_c = true;
 }
 
@@ -25,7 +26,7 @@ void set_mapping(std::string_view word) {
         msg::msg_error("mapping not numeric or not of type integer");
         return;
     }
-    node_table.nodes[static_cast<size_t>(node_table.node_count)].mapping = value;
+    node_table.nodes[static_cast<size_t>(node_table.node_count)].edit_rare().mapping = value;
     kiv::options.map_c = true;
 }
 

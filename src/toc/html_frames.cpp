@@ -42,9 +42,9 @@ bool switch_to(const std::string& base) {
 // A chapter's link with its icon, the icon text under the icon inside the link.
 std::string chapter_link(const node_entry& e, const std::string& icon, unsigned w, unsigned h) {
     std::string link = make_link(e.label_number, false, icon, w, h);
-    if (!icon.empty() && !e.chapter_icon_text.empty()) {
+    if (!icon.empty() && !e.rare().chapter_icon_text.empty()) {
         size_t end = link.find("</a>");
-        if (end != std::string::npos) link.insert(end, "<br>" + e.chapter_icon_text);
+        if (end != std::string::npos) link.insert(end, "<br>" + e.rare().chapter_icon_text);
     }
     return link;
 }
@@ -105,8 +105,9 @@ void write_frame_contents() {
                  size_attr(d.authoricon_width, d.authoricon_height) + "></a>" + p.entry_close);
     for (int i : chapters()) {
         const node_entry& e = node(i);
+        const node_rare& r = e.rare();
         std::string link =
-            chapter_link(e, e.chapter_icon, e.chapter_icon_width, e.chapter_icon_height);
+            chapter_link(e, r.chapter_icon, r.chapter_icon_width, r.chapter_icon_height);
         // A link into the page being written would stay in the contents frame.
         size_t href = link.find("href=\"#");
         if (href != std::string::npos) link.insert(href + 6, con);
@@ -215,7 +216,7 @@ void detail::write_modern_column() {
     else if (!d.authoricon.empty())
         icon_row(d.authoricon, d.authoricon_width, d.authoricon_height);
 
-    const node_entry& root = node(0);
+    const node_rare& root = node(0).rare();
     if (!root.chapter_icon.empty()) {
         if (main_page && !root.chapter_icon_active.empty())
             icon_row(root.chapter_icon_active, root.chapter_icon_active_width,
@@ -227,11 +228,12 @@ void detail::write_modern_column() {
     const NodeTable& t = node_table;
     for (int i : chapters()) {
         const node_entry& e = node(i);
-        bool active = !e.chapter_icon_active.empty() && e.number[1] == t.pass2_counter[1];
+        const node_rare& r = e.rare();
+        bool active = !r.chapter_icon_active.empty() && e.number[1] == t.pass2_counter[1];
         std::string link =
-            active ? chapter_link(e, e.chapter_icon_active, e.chapter_icon_active_width,
-                                  e.chapter_icon_active_height)
-                   : chapter_link(e, e.chapter_icon, e.chapter_icon_width, e.chapter_icon_height);
+            active ? chapter_link(e, r.chapter_icon_active, r.chapter_icon_active_width,
+                                  r.chapter_icon_active_height)
+                   : chapter_link(e, r.chapter_icon, r.chapter_icon_width, r.chapter_icon_height);
         out_line(row_open + link + row_close);
     }
     out_line("</table>");

@@ -1,5 +1,7 @@
 // Names of the HTML pages: which page holds a node, what its file is called, the file being
 // written and the target attribute of the frames layout.
+#include <charconv>
+
 #include "file/file.h"
 #include "kiv/format.h"
 #include "kiv/settings.h"
@@ -7,6 +9,7 @@
 #include "msg/msg.h"
 #include "str/str.h"
 #include "toc/toc.h"
+#include "toc/toc_internal.h"
 
 namespace toc {
 
@@ -19,6 +22,15 @@ std::string main_base_name() {
     if (kiv::output_to_stdout()) return "stdout";
     // The output record follows the pages; the option keeps the main file's name.
     return file::fsplit(kiv::options.output_name).name;
+}
+
+// The number in lower-case hexadecimal digits, at least `width` of them ("%0*x").
+void append_hex(std::string& out, unsigned value, size_t width) {
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
+    const size_t n = static_cast<size_t>(end - digits);
+    if (n < width) out.append(width - n, '0');
+    out.append(digits, n);
 }
 
 }  // namespace
@@ -53,15 +65,9 @@ int html_page_of(int index) {
 }
 
 std::string html_page_file(int page) {
-    if (kiv::output_to_stdout()) return "stdout";
-    const std::string& prefix = kiv::settings.html_name_prefix;
-    if (page <= 0) {
-        // In the frames layout the document's beginning is written to the "00con" page.
-        if (kiv::settings.html_frames_layout && kiv::fmt() == kiv::Format::html)
-            return prefix + node(0).html_file;
-        return main_base_name();
-    }
-    return prefix + node(page).html_file;
+    std::string name;
+    detail::append_html_page_file(name, page);
+    return name;
 }
 
 std::string html_current_file() {
@@ -69,11 +75,52 @@ std::string html_current_file() {
     return html_page_file(0);
 }
 
-std::string html_frame_target() {
+std::string html_frame_target() { return std::string(detail::html_frame_target_attr()); }
+
+namespace detail {
+
+void append_html_page_file(std::string& out, int page) {
+    if (kiv::output_to_stdout()) {
+        out += "stdout";
+        return;
+    }
+    const std::string& prefix = kiv::settings.html_name_prefix;
+    if (page <= 0) {
+        // In the frames layout the document's beginning is written to the "00con" page.
+        if (kiv::settings.html_frames_layout && kiv::fmt() == kiv::Format::html) {
+            out += prefix;
+            out += node(0).html_file;
+        } else {
+            out += main_base_name();
+        }
+        return;
+    }
+    out += prefix;
+    out += node(page).html_file;
+}
+
+bool is_current_html_file(std::string_view name) {
+    if (!html_pages.current_file.empty()) return name == html_pages.current_file;
+    return name == html_page_file(0);
+}
+
+std::string_view html_frame_target_attr() {
     if (kiv::fmt() == kiv::Format::html && kiv::settings.html_frames_layout)
         return " target=\"KIVcon\"";
     return {};
 }
+
+void append_size_attr(std::string& out, unsigned width, unsigned height) {
+    if (width == 0 || height == 0) return;
+    char digits[16];
+    out += " width=\"";
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, width).ptr);
+    out += "\" height=\"";
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, height).ptr);
+    out += '"';
+}
+
+}  // namespace detail
 
 bool claim_html_name(const std::string& name, int index) {
     int owner = html_page_of(index);
@@ -93,19 +140,21 @@ std::string html_file_name(int index) {
     const node_entry& e = node(owner);
     if (!e.html_file.empty() && owner != index) return e.html_file;
 
-    const int width = kiv::options.force_long ? 3 : 2;
+    const size_t width = kiv::options.force_long ? 3 : 2;
     std::string name;
-    if (e.number[1] == 0)
+    if (e.number[1] == 0) {
         name = main_base_name();
-    else if (e.in_appendix && e.number[1] <= 26)
-        name = str::strf("_%c", static_cast<char>(0x60 + e.number[1]));
-    else if (e.in_appendix)  // past "_z" the letters would run into "{", "|" and beyond
-        name = str::strf("_%0*x", width, static_cast<unsigned>(e.number[1]));
-    else
-        name = str::strf("%0*x", width, static_cast<unsigned>(e.number[1]));
+    } else if (e.in_appendix && e.number[1] <= 26) {
+        name = {'_', static_cast<char>(0x60 + e.number[1])};
+    } else if (e.in_appendix) {  // past "_z" the letters would run into "{", "|" and beyond
+        name = "_";
+        append_hex(name, static_cast<unsigned>(e.number[1]), width);
+    } else {
+        append_hex(name, static_cast<unsigned>(e.number[1]), width);
+    }
     for (int j = 2; j <= 4; ++j) {
         if (e.number[j] == 0 || (m && m[j])) continue;
-        name += str::strf("%0*x", width, static_cast<unsigned>(e.number[j]));
+        append_hex(name, static_cast<unsigned>(e.number[j]), width);
     }
     if (name.empty()) {
         msg::msg_error_global(str::strf("! empty filename: %d,%d,%d,%d (%d)", e.number[1],

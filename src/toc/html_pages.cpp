@@ -2,6 +2,9 @@
 // the node heading on the page, the navigation bar with its buttons, and the page footer.
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "chr/chr.h"
 #include "file/file.h"
@@ -23,6 +26,7 @@
 namespace toc {
 
 using kiv::Format;
+using detail::write_joined;
 using kiv::out_line;
 
 HtmlPages html_pages;
@@ -74,6 +78,24 @@ PixelSize button_size(Button b) {
 unsigned button_width(Button b) { return button_size(b).width; }
 unsigned button_height(Button b) { return button_size(b).height; }
 
+namespace {
+
+// The size attributes of a button as the pages write them, for the sizes button_size gives.
+std::string_view button_size_text(Button b) {
+    bool transparent = kiv::settings.html_transparent_buttons;
+    switch (b) {
+    case Button::german:
+    case Button::english:
+        return transparent ? " width=\"18\" height=\"12\"" : " width=\"40\" height=\"24\"";
+    case Button::folder_open: return " width=\"16\" height=\"13\"";
+    case Button::folder_closed: return " width=\"15\" height=\"13\"";
+    case Button::folder_space: return " width=\"20\" height=\"13\"";
+    default: return transparent ? " width=\"15\" height=\"15\"" : " width=\"24\" height=\"24\"";
+    }
+}
+
+}  // namespace
+
 // ---- Names and small pieces ------------------------------------------------------------------
 
 namespace {
@@ -90,11 +112,21 @@ std::string size_attr(unsigned w, unsigned h) {
     if (w == 0 || h == 0) return {};
     return str::concat({" width=\"", std::to_string(w), "\" height=\"", std::to_string(h), "\""});
 }
-std::string button_size_attr(Button b) { return size_attr(button_width(b), button_height(b)); }
+std::string button_size_attr(Button b) { return std::string(button_size_text(b)); }
 std::string img(Button b) { return std::string(button_file(b)); }
 
-// The main output file's parts, whatever page is being written.
-file::PathParts main_parts() { return file::fsplit(kiv::options.output_name); }
+// The names every page of the run shares; the output name is settled before pass 2 writes.
+const HtmlPages& html_pages_names() {
+    HtmlPages& hp = html_pages;
+    if (!hp.names_known) {
+        hp.names_known = true;
+        hp.main_file = html_main_file();
+        hp.home_address = html_home_address();
+        const file::PathParts m = file::fsplit(kiv::options.output_name);
+        hp.page_folder = m.drive + m.directory;
+    }
+    return hp;
+}
 
 // The document title D of the page heads.
 std::string title_line_base() {
@@ -104,38 +136,105 @@ std::string title_line_base() {
     return tp::combined_title();
 }
 
+// The line of a page being built (head lines, navigation buttons), one buffer kept between
+// lines and pages.
+std::string& page_line() {
+    static std::string line;
+    line.clear();
+    return line;
+}
+
+}  // namespace
+
+void detail::write_joined(std::initializer_list<std::string_view> pieces) {
+    std::string& line = page_line();
+    for (std::string_view piece : pieces) line += piece;
+    out_line(line);
+}
+
+namespace {
+
+
+void append_button_image(std::string& out, Button b) {
+    out += "<img src=\"";
+    out += button_file(b);
+    out += '"';
+}
+
+// The lines of a navigation bar go out through here; while the top bar of a page is written
+// they are kept, so that the page's bottom bar, which is the same, repeats them.
+struct BarLines {
+    bool recording = false;
+    std::vector<std::string> lines;
+    size_t count = 0;
+};
+BarLines bar_lines;
+
+void bar_out(std::string_view line) {
+    out_line(line);
+    if (!bar_lines.recording) return;
+    if (bar_lines.count == bar_lines.lines.size()) bar_lines.lines.emplace_back();
+    bar_lines.lines[bar_lines.count++].assign(line);
+}
+
 // A forced link to a node, with a button image; with !no_images the link's text becomes
 // `text` and the line starts with "| ".
-std::string node_button(int index, Button b, std::string_view text) {
-    int entry = node(index).label_number;
-    if (sw().no_images) {
-        std::string link = make_link(entry, true);
-        size_t open = link.find("<a ");
-        size_t text_start = open == std::string::npos ? std::string::npos : link.find('>', open);
-        size_t close = link.rfind("</a>");
-        if (text_start == std::string::npos || close == std::string::npos || close < text_start)
-            return "| " + std::string(text);
-        return "| " + link.substr(0, text_start + 1) + std::string(text) + link.substr(close);
+void write_node_button(int index, Button b, std::string_view text) {
+    std::string& line = page_line();
+    const int entry = node(index).label_number;
+    const bool no_images = sw().no_images;
+    if (entry <= 0 || entry > label_count()) {
+        if (no_images) line.append("| ").append(text);
+        bar_out(line);
+        return;
     }
-    return make_link(entry, true, button_file(b), button_width(b), button_height(b));
+    std::string name = label(entry).name;
+    chr::tilde_forms(name);
+    if (!no_images) {
+        detail::append_html_link(line, label(entry), name, button_file(b), button_size_text(b));
+        bar_out(line);
+        return;
+    }
+    line += "| ";
+    const size_t link_start = line.size();
+    detail::append_html_link(line, label(entry), name, {}, {});
+    line.resize(line.find('>', link_start) + 1);
+    line.append(text).append("</a>");
+    bar_out(line);
 }
 
 // The level-1 up button and the previous button of the first node link to the main page;
-// in the frames layout to the "00con" page, shown in the content frame.
-std::string main_link(Button b, std::string_view alt, std::string_view text,
-                      std::string_view anchor = {}) {
-    std::string href = html_home_address();
-    if (!anchor.empty()) href += "#" + std::string(anchor);
-    std::string target = html_frame_target();
-    if (sw().no_images)
-        return str::concat({anchor.empty() ? "[ " : "| ", "<a href=\"", href, "\"", target, ">",
-                            text, "</a>"});
-    return str::concat({"<a href=\"", href, "\"", target, "><img src=\"", button_file(b),
-                        "\" alt=\"", alt, "\" border=0", button_size_attr(b), "></a>"});
+// in the frames layout to the "00con" page, shown in the content frame. `lead` starts the
+// line with !no_images.
+void write_main_link(Button b, std::string_view alt, std::string_view text,
+                     std::string_view anchor, std::string_view lead) {
+    std::string& line = page_line();
+    if (sw().no_images) line += lead;
+    line += "<a href=\"";
+    line += html_pages_names().home_address;
+    if (!anchor.empty()) line.append("#").append(anchor);
+    line += '"';
+    line += detail::html_frame_target_attr();
+    line += '>';
+    if (sw().no_images) {
+        line += text;
+    } else {
+        append_button_image(line, b);
+        line.append(" alt=\"").append(alt).append("\" border=0");
+        line += button_size_text(b);
+        line += '>';
+    }
+    line += "</a>";
+    bar_out(line);
 }
 
-std::string inactive(Button b) {
-    return str::concat({"<img src=\"", button_file(b), "\" border=0", button_size_attr(b), ">"});
+void write_inactive(Button b) {
+    std::string& line = page_line();
+    append_button_image(line, b);
+    line += " border=0";
+    line += button_size_text(b);
+    line += '>';
+    bar_out(line);
 }
 
 // The page owner whose bar is written: the node being written or the node whose page holds it.
@@ -177,8 +276,17 @@ std::string two_digits(int n) {
 void html_doctype_lines() {
     const kiv::LangState& l = kiv::lang_state;
     out_line("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">");
-    out_line(str::concat({"<!-- last modified on ", l.words.today, " ", two_digits(l.hour), ":",
-                          two_digits(l.minute), " -->"}));
+    // Every page of a run names the same time: the line is built again only when it changes.
+    HtmlPages& hp = html_pages;
+    if (hp.date_line.empty() || hp.date_today != l.words.today || hp.date_hour != l.hour ||
+        hp.date_minute != l.minute) {
+        hp.date_today = l.words.today;
+        hp.date_hour = l.hour;
+        hp.date_minute = l.minute;
+        hp.date_line = str::concat({"<!-- last modified on ", l.words.today, " ",
+                                    two_digits(l.hour), ":", two_digits(l.minute), " -->"});
+    }
+    out_line(hp.date_line);
 }
 
 void html_meta_lines(const node_entry* e) {
@@ -186,20 +294,20 @@ void html_meta_lines(const node_entry* e) {
     if (!st().html_ignore_8bit)
         out_line("<meta http-equiv=\"Content-Type\" content=\"text/html;charset=iso-8859-1\">");
     out_line("<meta name=\"Generator\" content=\"KIV6 PL13 for DOS\">");
-    if (!d.author.empty()) out_line("<meta name=\"Author\" content=\"" + d.author + "\">");
-    if (e && !e->keywords.empty())
-        out_line("<meta name=\"Keywords\" content=\"" + e->keywords + "\">");
-    if (e && !e->description.empty())
-        out_line("<meta name=\"Description\" content=\"" + e->description + "\">");
+    if (!d.author.empty()) write_joined({"<meta name=\"Author\" content=\"", d.author, "\">"});
+    if (e && !e->rare().keywords.empty())
+        write_joined({"<meta name=\"Keywords\" content=\"", e->rare().keywords, "\">"});
+    if (e && !e->rare().description.empty())
+        write_joined({"<meta name=\"Description\" content=\"", e->rare().description, "\">"});
     if (!d.webmasteremail.empty()) {
-        out_line("<meta name=\"Email\" content=\"" + d.webmasteremail + "\">");
-        out_line("<link rev=made href=\"mailto:" + d.webmasteremail + "\" title=\"E-Mail\">");
+        write_joined({"<meta name=\"Email\" content=\"", d.webmasteremail, "\">"});
+        write_joined({"<link rev=made href=\"mailto:", d.webmasteremail, "\" title=\"E-Mail\">"});
     }
     if (!kiv::output_to_stdout()) {
-        std::string main = html_main_file();
-        out_line("<link rel=home href=\"" + main + "\" title=\"Homepage\">");
+        const std::string& main = html_pages_names().main_file;
+        write_joined({"<link rel=home href=\"", main, "\" title=\"Homepage\">"});
         if (st().toc_used)
-            out_line("<link rel=toc href=\"" + main + "\" title=\"" + words().contents + "\">");
+            write_joined({"<link rel=toc href=\"", main, "\" title=\"", words().contents, "\">"});
     }
 }
 
@@ -222,35 +330,31 @@ bool html_switch_page_file(const std::string& name) {
 
 namespace {
 
-void write_navigation_bar(bool top) {
-    const int p = bar_node();
-    const node_entry& pe = node(p);
-    if (top ? pe.ignore_headline : pe.ignore_bottomline) return;
+// The buttons of the bar of page p, and the layout's table around them.
+void write_bar_lines(int p, const node_entry& pe) {
     const bool no_images = sw().no_images;
-    const std::string target = html_frame_target();
-    const bool saved_autoref = kiv::settings.autoref;
-    kiv::settings.autoref = true;
-
     if (layout()) {
         const std::string& colour =
             frames() ? st().html_frames_backcolor : st().html_modern_backcolor;
         std::string attr = colour.empty() ? "" : " bgcolor=\"" + colour + "\"";
-        out_line("<table border=0 cellpadding=0 cellspacing=0 width=\"100%\"" + attr +
-                 "><tr><td valign=top>");
-    } else if (!top) {
-        out_line("<hr>");
+        bar_out("<table border=0 cellpadding=0 cellspacing=0 width=\"100%\"" + attr +
+                "><tr><td valign=top>");
     }
 
     // Home.
     if (p == 0) {
-        if (no_images)
-            out_line("[ " + words().html_home);
-        else
-            out_line(str::concat({"<img src=\"", button_file(Button::home_off), "\" alt=\"",
-                                  words().html_home, "\" border=0",
-                                  button_size_attr(Button::home_off), ">"}));
+        if (no_images) {
+            bar_out(page_line().append("[ ").append(words().html_home));
+        } else {
+            std::string& line = page_line();
+            append_button_image(line, Button::home_off);
+            line.append(" alt=\"").append(words().html_home).append("\" border=0");
+            line += button_size_text(Button::home_off);
+            line += '>';
+            bar_out(line);
+        }
     } else {
-        out_line(main_link(Button::home, words().html_home, words().html_home));
+        write_main_link(Button::home, words().html_home, words().html_home, {}, "[ ");
     }
 
     // Up.
@@ -259,34 +363,39 @@ void write_navigation_bar(bool top) {
         std::string back_target = frames() ? " target=\"_top\"" : "";
         if (!back.empty()) {
             if (no_images)
-                out_line(str::strf("| <a href=\"%s\"%s>^^^</a>", back.c_str(),
+                bar_out(str::strf("| <a href=\"%s\"%s>^^^</a>", back.c_str(),
                                    back_target.c_str()));
             else
-                out_line(str::strf("<a href=\"%s\"%s><img src=\"%s\" alt=\"%s\" border=0%s></a>",
+                bar_out(str::strf("<a href=\"%s\"%s><img src=\"%s\" alt=\"%s\" border=0%s></a>",
                                    back.c_str(), back_target.c_str(), img(Button::up).c_str(),
                                    back.c_str(), button_size_attr(Button::up).c_str()));
+        } else if (no_images) {
+            bar_out("| ^^^");
         } else {
-            out_line(no_images ? "| ^^^" : inactive(Button::up_off));
+            write_inactive(Button::up_off);
         }
     } else if (pe.level == 1) {
         if (st().toc_used)
-            out_line(main_link(Button::up, words().contents, " ^^^", "KIVTOC"));
+            write_main_link(Button::up, words().contents, " ^^^", "KIVTOC", "| ");
+        else if (no_images)
+            bar_out("|  ^^^");
         else
-            out_line(no_images ? "|  ^^^" : inactive(Button::up_off));
+            write_inactive(Button::up_off);
     } else {
         int parent = pe.up_node[pe.level - 1];
-        out_line(node_button(parent, Button::up, " ^^^"));
+        write_node_button(parent, Button::up, " ^^^");
     }
 
     // Previous.
     if (p == 0) {
-        out_line(no_images ? "| &lt;&lt;&lt;" : inactive(Button::previous_off));
+        if (no_images)
+            bar_out("| &lt;&lt;&lt;");
+        else
+            write_inactive(Button::previous_off);
     } else if (pe.prev_node > 0) {
-        out_line(node_button(pe.prev_node, Button::previous, " &lt;&lt;&lt;"));
+        write_node_button(pe.prev_node, Button::previous, " &lt;&lt;&lt;");
     } else {
-        std::string link = main_link(Button::previous, words().html_home, " &lt;&lt;&lt;");
-        if (no_images) link.replace(0, 2, "| ");
-        out_line(link);
+        write_main_link(Button::previous, words().html_home, " &lt;&lt;&lt;", {}, "| ");
     }
 
     // Next.
@@ -304,27 +413,50 @@ void write_navigation_bar(bool top) {
         if (level <= deepest) next = pe.next_node;
     }
     if (next > 0)
-        out_line(node_button(next, Button::next, " &gt;&gt;&gt;"));
+        write_node_button(next, Button::next, " &gt;&gt;&gt;");
+    else if (no_images)
+        bar_out("| &gt;&gt;&gt;");
     else
-        out_line(no_images ? "| &gt;&gt;&gt;" : inactive(Button::next_off));
+        write_inactive(Button::next_off);
 
     if (layout()) {
         int lang = st().html_switch_language_code;
         if (lang >= 0) {
-            out_line("</td><td valign=top align=right>");
+            bar_out("</td><td valign=top align=right>");
             const std::string& url = st().html_switch_language;
             Button b = lang == 0 ? Button::german : Button::english;
             const char* name = lang == 0 ? "Deutsch" : "English";
             if (no_images)
-                out_line(str::strf("<a href=\"%s\">%s</a>", url.c_str(), name));
+                bar_out(str::strf("<a href=\"%s\">%s</a>", url.c_str(), name));
             else
-                out_line(str::strf("<a href=\"%s\"%s><img src=\"%s\" alt=\"%s\" border=0%s></a>",
+                bar_out(str::strf("<a href=\"%s\"%s><img src=\"%s\" alt=\"%s\" border=0%s></a>",
                                    url.c_str(), frames() ? " target=\"_top\"" : "",
                                    img(b).c_str(), name, button_size_attr(b).c_str()));
         }
-        out_line("</td></tr></table>");
+        bar_out("</td></tr></table>");
     }
-    if (no_images) out_line("]");
+    if (no_images) bar_out("]");
+}
+
+// The bars of a page: the bottom bar repeats the lines of the page's top bar when that was
+// written; the settings they depend on are all given before pass 2 writes the first page.
+void write_navigation_bar(bool top) {
+    const int p = bar_node();
+    const node_entry& pe = node(p);
+    if (top ? pe.ignore_headline : pe.ignore_bottomline) return;
+    if (!top && !layout()) out_line("<hr>");
+    const bool saved_autoref = kiv::settings.autoref;
+    kiv::settings.autoref = true;
+    HtmlPages& hp = html_pages;
+    if (!top && hp.bar_page == p) {
+        for (size_t i = 0; i < bar_lines.count; ++i) out_line(bar_lines.lines[i]);
+    } else {
+        bar_lines.recording = top;
+        bar_lines.count = 0;
+        write_bar_lines(p, pe);
+        bar_lines.recording = false;
+        hp.bar_page = top ? p : -1;
+    }
     if (top && !layout()) out_line("<hr>");
     kiv::settings.autoref = saved_autoref;
 }
@@ -359,8 +491,8 @@ void write_footer() {
     const bool webmaster = !d.webmastername.empty() || !d.webmasteremail.empty() ||
                            !d.webmasterurl.empty() || !d.webmastermailurl.empty();
     const node_entry& pe = node(bar_node());
-    if (!pe.counter_command.empty() || webmaster) out_line("<hr>");
-    if (!pe.counter_command.empty()) out_line(pe.counter_command);
+    if (!pe.rare().counter_command.empty() || webmaster) out_line("<hr>");
+    if (!pe.rare().counter_command.empty()) out_line(pe.rare().counter_command);
     if (!html_pages.address_built) {
         html_pages.address_built = true;
         if (!webmaster) {
@@ -392,7 +524,7 @@ void copy_raw_file(const std::string& name) {
 
 void write_raw_header(const node_entry& e) {
     if (e.ignore_raw_header) return;
-    copy_raw_file(!e.raw_header.empty() ? e.raw_header : node_table.raw_header);
+    copy_raw_file(!e.rare().raw_header.empty() ? e.rare().raw_header : node_table.raw_header);
 }
 
 void write_head_start(const std::string& title) {
@@ -404,15 +536,20 @@ void write_head_start(const std::string& title) {
     out_line("</title>");
 }
 
-std::string body_tag(const node_entry& e, const std::string& backimage) {
-    std::string body = "<body";
-    if (!backimage.empty()) body += " background=\"" + backimage + "\"";
-    if (!e.backcolor.empty()) body += " bgcolor=\"" + e.backcolor + "\"";
-    if (!e.textcolor.empty()) body += " text=\"" + e.textcolor + "\"";
-    if (!e.linkcolor.empty()) body += " link=\"" + e.linkcolor + "\"";
-    if (!e.alinkcolor.empty()) body += " alink=\"" + e.alinkcolor + "\"";
-    if (!e.vlinkcolor.empty()) body += " vlink=\"" + e.vlinkcolor + "\"";
-    return body + ">";
+void write_body_tag(const node_entry& e, const std::string& backimage) {
+    std::string& body = page_line();
+    body += "<body";
+    if (!backimage.empty()) body.append(" background=\"").append(backimage).append("\"");
+    // Attribute and colour number, in the order the tag lists them.
+    static constexpr std::pair<std::string_view, int> kColours[] = {
+        {" bgcolor=\"", 0}, {" text=\"", 1}, {" link=\"", 2}, {" alink=\"", 4}, {" vlink=\"", 3}};
+    for (const auto& [attr, which] : kColours) {
+        const std::string& colour = page_colour(e, which);
+        if (colour.empty()) continue;
+        body.append(attr).append(colour).append("\"");
+    }
+    body += '>';
+    out_line(body);
 }
 
 void write_font_open_line() {
@@ -438,8 +575,7 @@ bool open_page(int index) {
     html_raw_footer();
     out_line("</body></html>");
 
-    const file::PathParts m = main_parts();
-    const std::string name = m.drive + m.directory + page + html_suffix();
+    const std::string name = html_pages_names().page_folder + page + html_suffix();
     if (!kiv::options.test && !html_switch_page_file(name)) return false;
     kiv::run.output.set(name);
     hp.page_node = index;
@@ -454,7 +590,7 @@ bool open_page(int index) {
     write_head_start(title);
     html_meta_lines(&e);
     out_line("</head>");
-    out_line(body_tag(e, e.backimage));
+    write_body_tag(e, page_backimage(e));
     write_raw_header(e);
     write_font_open_line();
     write_node_targets();
@@ -467,7 +603,7 @@ bool open_page(int index) {
 void html_raw_footer() {
     const node_entry& e = node(html_pages.page_node);
     if (e.ignore_raw_footer) return;
-    copy_raw_file(!e.raw_footer.empty() ? e.raw_footer : node_table.raw_footer);
+    copy_raw_file(!e.rare().raw_footer.empty() ? e.rare().raw_footer : node_table.raw_footer);
 }
 
 void html_main_head(std::string_view title) {
@@ -475,14 +611,8 @@ void html_main_head(std::string_view title) {
     write_head_start(std::string(title));
     html_meta_lines(nullptr);
     out_line("</head>");
-    node_entry doc;  // the document-wide colours
-    const NodeTable& t = node_table;
-    doc.backcolor = t.backcolor;
-    doc.textcolor = t.textcolor;
-    doc.linkcolor = t.linkcolor;
-    doc.alinkcolor = t.alinkcolor;
-    doc.vlinkcolor = t.vlinkcolor;
-    out_line(body_tag(doc, sw().no_images ? std::string() : t.backimage));
+    const node_entry doc;  // no settings of its own: the document-wide colours
+    write_body_tag(doc, sw().no_images ? std::string() : node_table.backimage);
     write_raw_header(node(0));
     write_font_open_line();
     if (is_html()) html_page_top();
@@ -504,12 +634,13 @@ void html_page_top() {
                      ">" + font);
         detail::write_modern_column();
         out_line(html_font_close() + "</td>");
-        out_line("<td valign=top width=\"100%\">" + font);
+        write_joined({"<td valign=top width=\"100%\">", font});
     }
     if (!sw().no_headlines) write_navigation_bar(true);
     if (layout()) {
         out_line("<table border=0 cellpadding=0 cellspacing=0 width=\"100%\"><tr>");
-        out_line("<td valign=top width=\"8\">&nbsp;</td><td valign=top width=\"100%\">" + font);
+        write_joined(
+            {"<td valign=top width=\"8\">&nbsp;</td><td valign=top width=\"100%\">", font});
     }
 }
 
@@ -552,11 +683,12 @@ void html_node_heading(int level) {
     const int h = owns_page ? base : base + level - 1;
     const std::string& number = t.current_number;
     const std::string& title = t.current_title;
-    if (sw().use_chapter_images && !e.chapter_image.empty()) {
+    const node_rare& r = e.rare();
+    if (sw().use_chapter_images && !r.chapter_image.empty()) {
         out_line(str::strf("<h%d><p align=center>", h));
-        out_line(str::strf("<img src=\"%s%s\" alt=\"%s%s\"%s>", e.chapter_image.c_str(),
+        out_line(str::strf("<img src=\"%s%s\" alt=\"%s%s\"%s>", r.chapter_image.c_str(),
                            st().img_suffix.c_str(), number.c_str(), title.c_str(),
-                           size_attr(e.chapter_image_width, e.chapter_image_height).c_str()));
+                           size_attr(r.chapter_image_width, r.chapter_image_height).c_str()));
         out_line(str::strf("</p></h%d>", h));
         return;
     }
@@ -565,8 +697,8 @@ void html_node_heading(int level) {
     sty::sty_strip_html_tags(anchor);
     anchor = chr::html_anchor_name(anchor);
     const std::string level_digits = std::to_string(h);
-    out_line(str::concat({"<h", level_digits, "><a name=\"", anchor, "\">", number, title, "</a></h",
-                          level_digits, ">"}));
+    write_joined({"<h", level_digits, "><a name=\"", anchor, "\">", number, title, "</a></h",
+                  level_digits, ">"});
 }
 
 // ---- HTML Help contents file -----------------------------------------------------------------

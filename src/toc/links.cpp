@@ -49,12 +49,15 @@ std::string stg_escaped(std::string s) {
 
 // The suffix of a page's file. The main page keeps the suffix its output name was given
 // ("doc.html" without --force-long), so links to it must name that one.
-std::string html_suffix(int page) {
+void append_link_suffix(std::string& out, int page) {
     if (page == 0 && !kiv::output_to_stdout() && !kiv::settings.html_frames_layout) {
         std::string suffix = file::fsplit(kiv::options.output_name).suffix;
-        if (!suffix.empty()) return suffix;
+        if (!suffix.empty()) {
+            out += suffix;
+            return;
+        }
     }
-    return kiv::options.force_long ? ".html" : ".htm";
+    out += kiv::options.force_long ? ".html" : ".htm";
 }
 
 // A node merged into the page of its parent is reached through its anchor on that page.
@@ -63,42 +66,58 @@ bool merged_into_parent(const node_entry& n) {
     return (n.level == 2 && m[2]) || (n.level == 3 && m[3]) || (n.level == 4 && m[4]);
 }
 
-std::string html_link(const label_entry& e, const std::string& text, std::string_view image,
-                      unsigned width, unsigned height) {
-    std::string anchor = text;
-    sty::sty_strip_html_tags(anchor);
-    anchor = chr::html_anchor_name(anchor);
-    const int page = html_page_of(e.node);
-    const std::string file = html_page_file(page);
-    const std::string suffix = html_suffix(page);
-    const std::string target = html_frame_target();
-    const bool label_form = !e.is_node && !e.is_alias;
-    using str::concat;
-    const std::string& f = file;
-    const std::string& s = suffix;
-    const std::string& a = anchor;
-    const std::string& g = target;
-    const std::string& t = text;
-
-    if (!image.empty() && !kiv::switches.no_images) {
-        std::string size;
-        if (width != 0 && height != 0)
-            size = concat({" width=\"", std::to_string(width), "\" height=\"",
-                           std::to_string(height), "\""});
-        if (label_form)
-            return concat({"<a href=\"", f, s, "#", a, "\"", g, "><img src=\"", image,
-                           "\" alt=\"", t, "\" border=0", size, "></a>"});
-        return concat({"<a href=\"", f, s, "\"", g, "><img src=\"", image, "\" alt=\"", t,
-                       "\" border=0", size, "></a>"});
-    }
-    if (label_form) return concat({"<a href=\"", f, s, "#", a, "\"", g, ">", t, "</a>"});
-    if (file == html_current_file()) return concat({"<a href=\"#", a, "\"", g, ">", t, "</a>"});
-    if (merged_into_parent(node(e.node)))
-        return concat({"<a href=\"", f, s, "#", a, "\"", g, ">", t, "</a>"});
-    return concat({"<a href=\"", f, s, "\"", g, ">", t, "</a>"});
+void append_anchor(std::string& out, std::string_view text) {
+    std::string plain(text);
+    sty::sty_strip_html_tags(plain);
+    out += chr::html_anchor_name(plain);
 }
 
 }  // namespace
+
+namespace detail {
+
+// The link is built where it is written: a label is reached through its anchor on its page, a
+// node or alias on the page being written through its anchor alone, a node merged into its
+// parent's page through the page and the anchor, any other node through its page; an image
+// link names the page (and a label's anchor) and shows the image.
+void append_html_link(std::string& out, const label_entry& e, std::string_view text,
+                      std::string_view image, std::string_view size) {
+    const int page = html_page_of(e.node);
+    const bool label_form = !e.is_node && !e.is_alias;
+    const bool with_image = !image.empty() && !kiv::switches.no_images;
+    out += "<a href=\"";
+    const size_t file_start = out.size();
+    append_html_page_file(out, page);
+    const std::string_view file = std::string_view(out).substr(file_start);
+    if (!with_image && !label_form && is_current_html_file(file)) {
+        out.resize(file_start);
+        out += '#';
+        append_anchor(out, text);
+    } else {
+        append_link_suffix(out, page);
+        if (label_form || (!with_image && merged_into_parent(node(e.node)))) {
+            out += '#';
+            append_anchor(out, text);
+        }
+    }
+    out += '"';
+    out += html_frame_target_attr();
+    out += '>';
+    if (with_image) {
+        out += "<img src=\"";
+        out += image;
+        out += "\" alt=\"";
+        out += text;
+        out += "\" border=0";
+        out += size;
+        out += '>';
+    } else {
+        out += text;
+    }
+    out += "</a>";
+}
+
+}  // namespace detail
 
 std::string make_link(int entry, bool forced, std::string_view image, unsigned width,
                       unsigned height) {
@@ -112,8 +131,8 @@ std::string make_link(int entry, bool forced, std::string_view image, unsigned w
     case Format::win:
     case Format::aqv:
     case Format::wh4:
-        return str::strf(e.is_popup ? "{\\ul %s}{\\v %s}" : "{\\uldb %s}{\\v %s}", t,
-                         winhelp_id(e).c_str());
+        return str::concat(
+            {e.is_popup ? "{\\ul " : "{\\uldb ", text, "}{\\v ", winhelp_id(e), "}"});
     case Format::ipf:
         return str::strf(":link refid=%s reftype=hd.%s:elink.",
                          node_help_id(owner_entry(e)).c_str(), t);
@@ -146,12 +165,19 @@ std::string make_link(int entry, bool forced, std::string_view image, unsigned w
     case Format::tvh:
         return str::strf("{%s:%s}", t, detail::tvh_identifier(text).c_str());
     case Format::ldoc: return str::strf("<ref id=\"%s\" name=\"%s\">", t, t);
-    case Format::info: return str::strf("* %s::", chr::info_node_name(text).c_str());
+    case Format::info: return str::concat({"* ", chr::info_node_name(text), "::"});
     case Format::pdf:
         return str::strf("{\\leavevmode\\pdfstartlink goto num %d\n%s\\pdfendlink}", e.number,
                          t);
     case Format::html:
-    case Format::hh: return html_link(e, text, image, width, height);
+    case Format::hh: {
+        std::string link;
+        link.reserve(64 + 2 * text.size() + image.size());
+        std::string size;
+        detail::append_size_attr(size, width, height);
+        detail::append_html_link(link, e, text, image, size);
+        return link;
+    }
     default: return text;
     }
 }

@@ -49,7 +49,7 @@ const map_language& map_language_of(MapKind kind) {
 
 std::string map_entry_name(int index) {
     const node_entry& e = node(index);
-    if (!e.help_id.empty()) return e.help_id;
+    if (!e.rare().help_id.empty()) return e.rare().help_id;
     if (kiv::switches.use_auto_helpids) return map_title_id(e.title);
     return {};
 }
@@ -67,7 +67,7 @@ bool write_map_file(const std::string& stem, const map_language& lang) {
     for (int i = 0; i <= node_count(); ++i) {
         const node_entry& e = node(i);
         std::string id = map_entry_name(i);
-        int number = e.mapping >= 0 ? e.mapping : -1;
+        int number = e.rare().mapping >= 0 ? e.rare().mapping : -1;
         if (id.empty()) {
             if (number < 0 && !wh4) continue;
             id = node_help_id(e.label_number);

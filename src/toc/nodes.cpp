@@ -1,6 +1,7 @@
 // The node table: pass 1 creates, numbers and links the entries; pass 2 walks them in the
 // same order and writes each node's start.
 #include <algorithm>
+#include <charconv>
 #include <initializer_list>
 
 #include "chr/chr.h"
@@ -197,12 +198,6 @@ bool add_node(int level, bool popup, bool invisible) {
     e.title = std::move(title);
     e.level = level;
     e.invisible = invisible && kiv::fmt() != kiv::Format::info;  // Texinfo shows every node
-    e.backcolor = t.backcolor;
-    e.textcolor = t.textcolor;
-    e.linkcolor = t.linkcolor;
-    e.alinkcolor = t.alinkcolor;
-    e.vlinkcolor = t.vlinkcolor;
-    e.backimage = t.backimage;
     t.current_level_pass1 = level;
 
     link_neighbours(e, level);
@@ -313,22 +308,22 @@ void set_html_dirname(std::string_view arg) {
     std::string dir(arg);
     file::path_to_native(dir);
     str::cut(dir, kHtmlNameLength);
-    detail::latest_node().html_dir = dir;
+    detail::latest_node().edit_rare().html_dir = dir;
 }
 
 void add_html_keywords(std::string_view text) {
     if (text.empty()) return;
-    append_joined(detail::latest_node().keywords.edit(), html_text(text), ", ");
+    append_joined(detail::latest_node().edit_rare().keywords.edit(), html_text(text), ", ");
 }
 
 void add_html_description(std::string_view text) {
     if (text.empty()) return;
-    append_joined(detail::latest_node().description.edit(), html_text(text), " ");
+    append_joined(detail::latest_node().edit_rare().description.edit(), html_text(text), " ");
 }
 
 void set_html_counter_command(std::string_view line) {
     if (line.empty()) return;
-    detail::latest_node().counter_command = std::string(line);
+    detail::latest_node().edit_rare().counter_command = std::string(line);
 }
 
 void set_page_colour(int which, std::string_view text) {
@@ -339,20 +334,33 @@ void set_page_colour(int which, std::string_view text) {
         value = word;
     else if (!kiv::pass1_hooks::colour_html(text, value) || value.empty())
         return;
-    node_entry& e = detail::latest_node();
-    NodeTable& t = node_table;
-    str::RareString* node_fields[5] = {&e.backcolor, &e.textcolor, &e.linkcolor, &e.vlinkcolor,
-                                       &e.alinkcolor};
-    std::string* fields[5][1] = {{&t.backcolor}, {&t.textcolor}, {&t.linkcolor}, {&t.vlinkcolor},
-                                 {&t.alinkcolor}};
     if (which < 0 || which > 4) return;
-    *node_fields[which] = value;
-    if (t.node_count == 0) *fields[which][0] = value;
+    detail::latest_node().edit_rare().colour[which] = value;
+    NodeTable& t = node_table;
+    std::string* fields[5] = {&t.backcolor, &t.textcolor, &t.linkcolor, &t.vlinkcolor,
+                              &t.alinkcolor};
+    if (t.node_count == 0) *fields[which] = value;
+}
+
+// The document-wide values are settled before the first node, so a node without its own
+// value shows them.
+const std::string& page_colour(const node_entry& e, int which) {
+    const NodeTable& t = node_table;
+    const std::string* fields[5] = {&t.backcolor, &t.textcolor, &t.linkcolor, &t.vlinkcolor,
+                                    &t.alinkcolor};
+    if (which < 0 || which > 4) return *fields[0];
+    const std::string& own = e.rare().colour[which];
+    return own.empty() ? *fields[which] : own;
+}
+
+const std::string& page_backimage(const node_entry& e) {
+    const std::string& own = e.rare().backimage;
+    return own.empty() ? node_table.backimage : own;
 }
 
 void set_page_backimage(std::string_view text) {
     if (text.empty()) return;
-    node_entry& e = detail::latest_node();
+    node_rare& e = detail::latest_node().edit_rare();
     e.backimage = std::string(text);
     file::path_to_native(e.backimage.edit());
     if (node_table.node_count == 0) node_table.backimage = e.backimage;
@@ -363,7 +371,7 @@ void set_chapter_image(std::string_view path) {
     std::string native(path);
     file::path_to_native(native);
     file::PathParts parts = file::fsplit(native);
-    node_entry& e = detail::latest_node();
+    node_rare& e = detail::latest_node().edit_rare();
     // The image suffix is added when the image is written.
     e.chapter_image = parts.drive + parts.directory + parts.name;
     e.chapter_image_width = e.chapter_image_height = 0;
@@ -384,7 +392,7 @@ bool has_suffix(const std::string& path, std::initializer_list<std::string_view>
 
 void set_chapter_icon(std::string_view path) {
     if (path.empty()) return;
-    node_entry& e = detail::latest_node();
+    node_rare& e = detail::latest_node().edit_rare();
     e.chapter_icon = std::string(path);
     file::path_to_native(e.chapter_icon.edit());
     e.chapter_icon_width = e.chapter_icon_height = 0;
@@ -394,7 +402,7 @@ void set_chapter_icon(std::string_view path) {
 
 void set_chapter_icon_active(std::string_view path) {
     if (path.empty()) return;
-    node_entry& e = detail::latest_node();
+    node_rare& e = detail::latest_node().edit_rare();
     e.chapter_icon_active = std::string(path);
     file::path_to_native(e.chapter_icon_active.edit());
     e.chapter_icon_active_width = e.chapter_icon_active_height = 0;
@@ -405,7 +413,7 @@ void set_chapter_icon_active(std::string_view path) {
 
 void set_chapter_icon_text(std::string_view text) {
     if (text.empty()) return;
-    detail::latest_node().chapter_icon_text = std::string(text);
+    detail::latest_node().edit_rare().chapter_icon_text = std::string(text);
 }
 
 void set_raw_header(std::string_view name) {
@@ -415,7 +423,7 @@ void set_raw_header(std::string_view name) {
     if (node_table.node_count == 0)
         node_table.raw_header = native;
     else
-        detail::latest_node().raw_header = native;
+        detail::latest_node().edit_rare().raw_header = native;
 }
 
 void set_raw_footer(std::string_view name) {
@@ -425,7 +433,7 @@ void set_raw_footer(std::string_view name) {
     if (node_table.node_count == 0)
         node_table.raw_footer = native;
     else
-        detail::latest_node().raw_footer = native;
+        detail::latest_node().edit_rare().raw_footer = native;
 }
 
 // ---- Pass 2 ----------------------------------------------------------------------------
@@ -457,12 +465,19 @@ std::string number_string(const node_entry& e, int level) {
     const int offset[5] = {0, s.toc_offset, s.subtoc_offset, s.subsubtoc_offset,
                            s.subsubsubtoc_offset};
     std::string out;
+    char digits[16];
+    auto append_number = [&](int n) {
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+    };
     // The appendix letter is computed without a bound; the toc offset does not apply there.
     if (e.in_appendix)
-        out = str::strf("%c", 64 + e.shown_number[1]);
+        out += static_cast<char>(64 + e.shown_number[1]);
     else
-        out = str::strf("%d", e.shown_number[1] + offset[1]);
-    for (int j = 2; j <= level; ++j) out += str::strf(".%d", e.shown_number[j] + offset[j]);
+        append_number(e.shown_number[1] + offset[1]);
+    for (int j = 2; j <= level; ++j) {
+        out += '.';
+        append_number(e.shown_number[j] + offset[j]);
+    }
     return out;
 }
 
@@ -507,7 +522,7 @@ void write_node(int level, bool popup, bool invisible) {
     for (int j = level + 1; j <= 4; ++j) t.last_node[j] = 0;
 
     std::string number = number_string(e, level);
-    if (kiv::options.verbose) cli::show_node(str::strf("[%s] ", number.c_str()));
+    if (kiv::options.verbose) cli::show_node("[" + number + "] ");
     if (!kiv::switches.no_numbers && !e.invisible)
         number += ' ';
     else

@@ -3,6 +3,7 @@
 // node headings and node frames of every output format.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,19 +20,13 @@ constexpr int kLabelSlots = 65536;  // slot 0 stays unused, so at most 65535 tar
 constexpr size_t kTitleLength = 131;
 constexpr int kNoLevel = 5;  // current_level before the first node, open_node_kind when closed
 
-// Every per-level array is indexed by the level 1..4 (up_node and child_count by 1..3);
-// index 0 is unused.
-struct node_entry {
-    std::string title;        // converted title, at most kTitleLength bytes before conversion
-    int number[5] = {};       // structural numbers, counting invisible nodes too
-    int shown_number[5] = {}; // printed numbers, counting visible nodes only
-    bool in_appendix = false;
-    int level = 0;            // 1..4; 0 for the root
-    std::string html_file;    // page name without suffix (html, hh), at most 64 bytes
-    // The rarely set fields take one pointer each while empty.
+// The settings a node rarely has (page looks, images, head texts, help IDs): kept in one
+// block behind a pointer that stays empty in nearly every node.
+struct node_rare {
     str::RareString html_dir;  // !html_dirname, at most 64 bytes
     str::RareString keywords, description, counter_command;
-    str::RareString backcolor, textcolor, linkcolor, alinkcolor, vlinkcolor;  // "#rrggbb" or empty
+    // Page colours as set_page_colour numbers them; "#rrggbb" or empty.
+    str::RareString colour[5];
     str::RareString backimage;
     str::RareString chapter_image;  // drive, directory and name; the image suffix comes later
     unsigned chapter_image_width = 0, chapter_image_height = 0;
@@ -41,19 +36,43 @@ struct node_entry {
     unsigned chapter_icon_active_width = 0, chapter_icon_active_height = 0;
     str::RareString chapter_icon_text;
     str::RareString help_id;  // !jumpid / !win_helpid, empty when none
-    int mapping = -1;     // !mapping, -1 when none
-    bool invisible = false;
-    bool title_prepared = false;
+    int mapping = -1;         // !mapping, -1 when none
+    str::RareString raw_header, raw_footer;
+};
+
+// What pass 2 reads of a node. Every per-level array is indexed by the level 1..4 (up_node
+// and child_count by 1..3); index 0 is unused.
+struct node_entry {
+    std::string title;        // converted title, at most kTitleLength bytes before conversion
+    std::string html_file;    // page name without suffix (html, hh), at most 64 bytes
+    int number[5] = {};       // structural numbers, counting invisible nodes too
+    int shown_number[5] = {}; // printed numbers, counting visible nodes only
+    int level = 0;            // 1..4; 0 for the root
     int label_number = 0;  // the node's own entry in the label table
     int prev_node = 0;     // page for "previous"; 0 is the root
     int next_node = 0;     // page for "next"; 0 is none
     int up_node[4] = {};   // enclosing node of level 1..3
     int child_count[4] = {};  // direct children: [1] subnodes, [2] subsubnodes, [3] subsubsubnodes
+    bool in_appendix = false;
+    bool invisible = false;
+    bool has_children = false;
     bool ignore_subtoc = false, ignore_links = false, ignore_index = false, ignore_title = false,
          ignore_headline = false, ignore_bottomline = false;
-    str::RareString raw_header, raw_footer;
     bool ignore_raw_header = false, ignore_raw_footer = false;
-    bool has_children = false;
+
+    // The node's rare settings; an empty set while it has none.
+    const node_rare& rare() const { return rare_ ? *rare_ : no_rare(); }
+    node_rare& edit_rare() {
+        if (!rare_) rare_ = std::make_unique<node_rare>();
+        return *rare_;
+    }
+
+private:
+    static const node_rare& no_rare() {
+        static const node_rare none;
+        return none;
+    }
+    std::unique_ptr<node_rare> rare_;
 };
 
 struct NodeTable {
@@ -83,6 +102,11 @@ struct NodeTable {
     bool current_popup = false;
     bool stg_popup = false;   // an stg/amg popup node is open (lines at most 60 wide)
     bool toc_written = false; // pass 2: the table of contents has been written
+
+    // Texinfo node names of nodes 1..node_count, each made at its first use (the titles are
+    // settled in pass 1); info_name_made says which are.
+    std::vector<std::string> info_names;
+    std::vector<bool> info_name_made;
 
     // Document-wide page settings given before the first node.
     std::string backcolor, textcolor, linkcolor, alinkcolor, vlinkcolor, backimage;
@@ -133,6 +157,10 @@ void set_html_counter_command(std::string_view text);
 // document-wide default. The background image likewise.
 void set_page_colour(int which, std::string_view text);
 void set_page_backimage(std::string_view text);
+// A page's colour (numbered as above) and background image: the node's own, else the
+// document-wide one.
+const std::string& page_colour(const node_entry& e, int which);
+const std::string& page_backimage(const node_entry& e);
 void set_chapter_image(std::string_view text);
 void set_chapter_icon(std::string_view text);
 void set_chapter_icon_active(std::string_view text);
@@ -265,6 +293,15 @@ struct HtmlPages {
     std::unordered_map<std::string, int> page_names;  // pass 1: page file name -> owner
     std::vector<int> chapters;      // visible level-1 nodes, for the layouts' chapter lists
     bool chapters_known = false;
+    // Names that are the same on every page of a run, found once pass 2 writes the first page.
+    bool names_known = false;
+    std::string main_file;     // html_main_file()
+    std::string home_address;  // html_home_address()
+    std::string page_folder;   // drive and directory of the main output, where pages go
+    int bar_page = -1;         // page whose top navigation bar was written last, -1: none
+    // The date comment of the page heads and the date and time it was built from.
+    std::string date_line, date_today;
+    int date_hour = -1, date_minute = -1;
 };
 extern HtmlPages html_pages;
 void reset_html_pages();

@@ -2,6 +2,7 @@
 // writer that the pass-2 node start calls.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -51,5 +52,22 @@ std::string shown_title(int index);
 void write_modern_column();
 // The node entry being written in pass 2.
 const node_entry& current_entry();
+
+// Writes a line joined from pieces in one buffer kept between lines (out_line).
+void write_joined(std::initializer_list<std::string_view> pieces);
+
+// ---- HTML pieces appended to a line being built ----
+// The page's file name without suffix, as html_page_file gives it.
+void append_html_page_file(std::string& out, int page);
+// Whether a page file name is the one being written now (html_current_file).
+bool is_current_html_file(std::string_view name);
+// The frames layout's target attribute, empty otherwise (html_frame_target).
+std::string_view html_frame_target_attr();
+// ` width="W" height="H"`, nothing when either is 0.
+void append_size_attr(std::string& out, unsigned width, unsigned height);
+// A link to a target of the label table; `text` is its shown name, `size` the image's size
+// attributes (append_size_attr).
+void append_html_link(std::string& out, const label_entry& e, std::string_view text,
+                      std::string_view image, std::string_view size);
 
 }  // namespace toc::detail

@@ -23,6 +23,11 @@ TEST(ChrNames, TexLabelName) {
         {"a_b#c$d%e&f~g^h{i}j", "a-b035-c036-d037-e038-f126-g094-h123-i125-j"},
         {R"(\LaTeX\ {}x)", "LaTeX 123-125-x"},
         {"say \"'quote\"` end", "say 'quote` end"},
+        // A name without a byte any replacement starts with stays whole; one such byte alone.
+        {"Plain Title 1.2 \xe4 (x)", "Plain Title 1.2 \xe4 (x)"},
+        {"a}b", "a125-b"},
+        {R"(a\b)", "ab"},
+        {"x\"'y", "x'y"},
     };
     for (const Case& c : cases) EXPECT_EQ(chr::tex_label_name(c.in), c.want) << c.in;
 }
@@ -71,6 +76,13 @@ TEST(ChrNames, InfoNodeName) {
         {"x  @dots{}  y@minus{}z", "x ... y-z"},
         {"Yes!/No", "Yes!No"},
         {"", ""},
+        // Names no step changes come back whole; one byte a step touches changes that.
+        {"Node 12 \xe4-b_c", "Node 12 \xe4-b_c"},
+        {"a  b", "a b"},
+        {" a b ", " a b "},
+        {"so\x1a" "ft", "soft"},
+        {"x!y", "x!y"},
+        {"- -", "45-32-45"},
     };
     for (const Case& c : cases) EXPECT_EQ(chr::info_node_name(c.in), c.want) << c.in;
 }

@@ -196,7 +196,7 @@ TEST_F(HtmlFooter, TheAddressNamesTheWebmasterByTheDataGiven) {
 }
 
 TEST_F(HtmlFooter, WithoutWebmasterDataNoPageHasAFooter) {
-    toc::node_table.nodes[0].counter_command = "<img src=\"counter\">";
+    toc::node_table.nodes[0].edit_rare().counter_command = "<img src=\"counter\">";
     toc::html_close_page();
     EXPECT_EQ(output_lines(), (Lines{"<hr>", "<img src=\"counter\">"}));
     toc::html_close_page();  // the footers stay off for the rest of the run

@@ -414,16 +414,17 @@ TEST_F(NodeTableTest, SettingsBeforeTheFirstNodeAreDocumentWide) {
     toc::set_page_colour(1, "#000000");
 
     EXPECT_EQ(toc::node_table.backcolor, "#FF0000");
-    EXPECT_EQ(toc::node(0).backcolor, "#FF0000");
-    EXPECT_EQ(toc::node(0).help_id, "start");
+    EXPECT_EQ(toc::page_colour(toc::node(0), 0), "#FF0000");
+    EXPECT_EQ(toc::node(0).rare().help_id, "start");
     EXPECT_EQ(toc::node_table.raw_header, "head.html");
     const toc::node_entry& a = toc::node(1);
-    EXPECT_EQ(a.backcolor, "#FF0000");  // copied when the entry was created
-    EXPECT_EQ(a.backimage, "paper.gif");
-    EXPECT_EQ(a.textcolor, "#000000");
+    EXPECT_EQ(toc::page_colour(a, 0), "#FF0000");  // the document-wide one
+    EXPECT_EQ(toc::page_backimage(a), "paper.gif");
+    EXPECT_EQ(toc::page_colour(a, 1), "#000000");
+    EXPECT_EQ(toc::page_colour(toc::node(0), 1), "");
     EXPECT_EQ(toc::node_table.textcolor, "");
-    EXPECT_EQ(a.raw_header, "node_head.html");
-    EXPECT_EQ(a.help_id, "");
+    EXPECT_EQ(a.rare().raw_header, "node_head.html");
+    EXPECT_EQ(a.rare().help_id, "");
 }
 
 TEST_F(NodeTableTest, PerNodeSettings) {
@@ -450,13 +451,13 @@ TEST_F(NodeTableTest, PerNodeSettings) {
     EXPECT_TRUE(a.ignore_index && own.ignore_index);
     EXPECT_TRUE(a.ignore_headline);
     EXPECT_FALSE(a.ignore_title);
-    EXPECT_EQ(a.keywords, "alphabeta, gamma!");
-    EXPECT_EQ(a.description, "one two");
-    EXPECT_EQ(a.counter_command, "<img src=counter>");
-    EXPECT_EQ(a.chapter_image, "img/chap1");
-    EXPECT_EQ(a.chapter_icon_text, "Start");
+    EXPECT_EQ(a.rare().keywords, "alphabeta, gamma!");
+    EXPECT_EQ(a.rare().description, "one two");
+    EXPECT_EQ(a.rare().counter_command, "<img src=counter>");
+    EXPECT_EQ(a.rare().chapter_image, "img/chap1");
+    EXPECT_EQ(a.rare().chapter_icon_text, "Start");
     EXPECT_EQ(a.html_file, "");
-    EXPECT_EQ(a.help_id, "intro");
+    EXPECT_EQ(a.rare().help_id, "intro");
     EXPECT_TRUE(kiv::options.map_c);
 
     kiv::options.format = kiv::Format::html;
@@ -477,9 +478,9 @@ TEST_F(NodeTableTest, MappingTakesTheLeadingNumber) {
         SetUp();
         add({1, "A"});
         toc::set_mapping("");
-        EXPECT_EQ(toc::node(1).mapping, -1);
+        EXPECT_EQ(toc::node(1).rare().mapping, -1);
         toc::set_mapping(c.word);
-        EXPECT_EQ(toc::node(1).mapping, c.errors ? -1 : c.want);
+        EXPECT_EQ(toc::node(1).rare().mapping, c.errors ? -1 : c.want);
         EXPECT_EQ(msg::msg_state.errors, c.errors);
         EXPECT_EQ(kiv::options.map_c, c.errors == 0);
     }
