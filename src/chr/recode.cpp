@@ -64,8 +64,11 @@ constexpr size_t kLeaveAlone = std::string::npos;
 // recoded command, kLeaveAlone for any other command line.
 size_t recode_start(std::string_view text) {
     if (text.size() < 2 || text[0] != '!' || text[1] < 'a' || text[1] > 'z') return 0;
-    size_t end = text.find_first_of(" \t");
-    if (end == std::string_view::npos) return kLeaveAlone;
+    // The command word ends at the first blank or tab (a byte loop: find_first_of makes one
+    // library call per byte).
+    size_t end = 2;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+    if (end == text.size()) return kLeaveAlone;
     static const std::unordered_set<std::string_view> recoded(std::begin(kRecodedCommands),
                                                               std::end(kRecodedCommands));
     return recoded.count(text.substr(0, end)) ? end : kLeaveAlone;

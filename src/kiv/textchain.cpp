@@ -1,5 +1,7 @@
 #include "kiv/textchain.h"
 
+#include <array>
+
 #include "chr/chr.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
@@ -9,11 +11,54 @@
 
 namespace kiv {
 
+namespace {
+
+// The bytes that start something a step of the chains acts on; every other byte is passed
+// over with one table lookup.
+constexpr std::array<bool, 256> kFeatureStarts = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {'(', '!', '~', '"', '\'', '-', '\x1b'}) t[c] = true;
+    return t;
+}();
+
+}  // namespace
+
+LineFeatures line_features(std::string_view line) {
+    LineFeatures f;
+    const size_t n = line.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char c = line[i];
+        if (!kFeatureStarts[static_cast<unsigned char>(c)]) continue;
+        const char next = i + 1 < n ? line[i + 1] : '\0';
+        switch (c) {
+        case '(':
+            if (next != '!') break;
+            if (i + 3 < n && line[i + 3] == ')' && sty::sty_placeholder_code(line[i + 2]) != 0)
+                f.style_marker = true;
+            else
+                f.other_placeholder = true;
+            break;
+        case '!':
+            if (next == '-') f.soft_hyphen = true;
+            if (next == '.' || next == '&') f.typographic = true;
+            break;
+        case '~': f.tilde = true; break;
+        case '\x1b': f.typographic = true; break;
+        default:  // '"', '\'' and '-': a pair of them
+            if (next == c) f.typographic = true;
+            break;
+        }
+    }
+    return f;
+}
+
 void convert_input(std::string& line) { chr::convert_input_line(line, settings.input_charset); }
 
 // Pass 2, in this order: trim; 8-bit replacement and the special characters of the format;
 // placeholders (first round); macros; soft hyphens; dates and quotes; tildes; style markers;
-// placeholders (second round); definitions.
+// placeholders (second round); definitions. The recoded line is scanned once for what the
+// later steps act on; a step with nothing to do is skipped, and a line a step has changed is
+// scanned again.
 void text_chain_pass2(std::string& line) {
     str::trim(line);
     // Declarations were taken by pass 1 as written; converting them again would only repeat
@@ -22,27 +67,59 @@ void text_chain_pass2(std::string& line) {
         (str::starts_with(line, "!macro") || str::starts_with(line, "!define")))
         return;
     chr::recode(line, 0);
-    par::par_placeholders_recoded_line(line);
-    par::expand_macros(line);
-    chr::soft_hyphen_forms(line);
-    chr::typographic_forms(line);
-    chr::tilde_marks(line);
-    sty::sty_placeholders_to_markers(line);
-    par::par_placeholders(line, false);
+    LineFeatures f = line_features(line);
+    if (f.other_placeholder) {
+        par::par_placeholders_recoded_line(line);
+        f = line_features(line);
+    }
+    if (!par::macro_state.macros.empty() && f.any_placeholder()) {
+        par::expand_macros(line);
+        f = line_features(line);
+    }
+    if (f.soft_hyphen) {
+        chr::soft_hyphen_forms(line);
+        f = line_features(line);
+    }
+    if (f.typographic || f.other_placeholder) {
+        chr::typographic_forms(line);
+        f = line_features(line);
+    }
+    if (f.tilde) {
+        chr::tilde_marks(line);
+        f = line_features(line);
+    }
+    // Markers take the place of style placeholders and make no new "(!": the features stay.
+    if (f.style_marker) sty::sty_placeholders_to_markers(line);
+    if (f.other_placeholder) par::par_placeholders(line, false);
     par::expand_definitions(line);
 }
 
 // Pass 1 command lines: 8-bit replacement and special characters, macros, definitions, soft
-// hyphens, dates and quotes, tildes, styles, index placeholders.
+// hyphens, dates and quotes, tildes, styles, index placeholders; skipped like those of pass 2.
 void text_chain_pass1(std::string& line) {
     chr::recode(line, 0);
-    par::expand_macros(line);
-    par::expand_definitions(line);
-    chr::soft_hyphen_forms(line);
-    chr::typographic_forms(line);
-    chr::tilde_marks(line);
-    sty::sty_placeholders_to_markers(line);
-    par::par_index_pass1(line);
+    LineFeatures f = line_features(line);
+    const bool has_entries =
+        !par::macro_state.macros.empty() || !par::macro_state.definitions.empty();
+    if (has_entries && f.any_placeholder()) {
+        par::expand_macros(line);
+        par::expand_definitions(line);
+        f = line_features(line);
+    }
+    if (f.soft_hyphen) {
+        chr::soft_hyphen_forms(line);
+        f = line_features(line);
+    }
+    if (f.typographic || f.other_placeholder) {
+        chr::typographic_forms(line);
+        f = line_features(line);
+    }
+    if (f.tilde) {
+        chr::tilde_marks(line);
+        f = line_features(line);
+    }
+    if (f.style_marker) sty::sty_placeholders_to_markers(line);
+    if (f.other_placeholder) par::par_index_pass1(line);
 }
 
 }  // namespace kiv
