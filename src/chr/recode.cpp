@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "chr/byte_sets.h"
 #include "chr/chr.h"
 #include "chr/escapes.h"
 #include "chr/internal.h"
@@ -195,35 +196,31 @@ void append_byte(std::string& out, unsigned char c, Family fam, int input_set) {
         out += esc;
 }
 
-// Per family, the bytes that a walk copies unchanged outside inline verbatim text: printable
-// ASCII that the family does not escape and that starts no unit of its own (marker, quote,
-// placeholder, tilde). Every other byte goes through the byte-by-byte steps.
-using ByteTable = std::array<bool, 256>;
-
-ByteTable make_ordinary_table(Family fam) {
-    ByteTable t{};
-    for (int c = 0x20; c < 0x7F; ++c) {
-        if (c == '"' || c == '(' || c == '~') continue;
-        std::string out;
-        append_byte(out, static_cast<unsigned char>(c), fam, kSystem);
-        t[c] = out.size() == 1 && out[0] == static_cast<char>(c);
+// Per family, the bytes that stop a walk's run of bytes copied unchanged outside inline
+// verbatim text: every byte but printable ASCII that the family does not escape and that
+// starts no unit of its own (marker, quote, placeholder, tilde). The stopping bytes go
+// through the byte-by-byte steps.
+ByteSet make_stop_set(Family fam) {
+    ByteSet stops{};
+    for (int c = 0; c < 256; ++c) {
+        bool ordinary = false;
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '(' && c != '~') {
+            std::string out;
+            append_byte(out, static_cast<unsigned char>(c), fam, kSystem);
+            ordinary = out.size() == 1 && out[0] == static_cast<char>(c);
+        }
+        stops[c] = ordinary ? 0 : 1;
     }
-    return t;
+    return stops;
 }
 
-const ByteTable& ordinary_bytes(Family fam) {
-    static const std::array<ByteTable, 10> tables = [] {
-        std::array<ByteTable, 10> all{};
-        for (int f = 0; f < 10; ++f) all[f] = make_ordinary_table(static_cast<Family>(f));
+const ByteSet& stop_bytes(Family fam) {
+    static const std::array<ByteSet, 10> sets = [] {
+        std::array<ByteSet, 10> all{};
+        for (int f = 0; f < 10; ++f) all[f] = make_stop_set(static_cast<Family>(f));
         return all;
     }();
-    return tables[static_cast<int>(fam)];
-}
-
-// The end of the run of ordinary bytes that starts at `i`.
-size_t ordinary_run_end(std::string_view text, size_t i, const ByteTable& ordinary) {
-    while (i < text.size() && ordinary[static_cast<unsigned char>(text[i])]) ++i;
-    return i;
+    return sets[static_cast<int>(fam)];
 }
 
 // Whether a plain format doubles or escapes a byte of the text.
@@ -293,10 +290,10 @@ void recode_walk(std::string& text, size_t start, Family fam, int command_flag, 
     // other text: the TeX verbatim state is not entered then.
     const bool tex_verb = fam == Family::tex && !kiv::switches.no_effects;
     const size_t n = text.size();
-    const ByteTable& ordinary = ordinary_bytes(fam);
+    const ByteSet& stops = stop_bytes(fam);
     // A text of ordinary bytes only (most lines) stays as it is.
     if (!(tex_verb && (recode_state.tex_verbatim || sty::sty_state.verbatim))) {
-        start = ordinary_run_end(text, start, ordinary);
+        start = find_byte_in(text, start, stops);
         if (start == n) return;
     }
     std::string out;
@@ -307,7 +304,7 @@ void recode_walk(std::string& text, size_t start, Family fam, int command_flag, 
     for (size_t i = start; i < n;) {
         const bool verbatim = tex_verb && (recode_state.tex_verbatim || sty::sty_state.verbatim);
         if (!verbatim) {
-            const size_t run_end = ordinary_run_end(text, i, ordinary);
+            const size_t run_end = find_byte_in(text, i, stops);
             if (run_end > i) {
                 out.append(text, i, run_end - i);
                 i = run_end;

@@ -1,7 +1,6 @@
 #include "kiv/textchain.h"
 
-#include <array>
-
+#include "chr/byte_sets.h"
 #include "chr/chr.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
@@ -13,33 +12,16 @@ namespace kiv {
 
 namespace {
 
-// The bytes that start something a step of the chains acts on (1); every other byte is
-// passed over with one table lookup.
-constexpr std::array<unsigned char, 256> kFeatureStarts = [] {
-    std::array<unsigned char, 256> t{};
-    for (unsigned char c : {'(', '!', '~', '"', '\'', '-', '\x1b'}) t[c] = 1;
-    return t;
-}();
-
-// The first byte at or after `i` that starts a feature, or the line's end. Most lines hold
-// only a few such bytes, so eight bytes are tested together while none of them is one.
-size_t next_feature_start(std::string_view line, size_t i) {
-    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
-    const size_t n = line.size();
-    const auto& t = kFeatureStarts;
-    while (i + 8 <= n && (t[p[i]] | t[p[i + 1]] | t[p[i + 2]] | t[p[i + 3]] | t[p[i + 4]] |
-                          t[p[i + 5]] | t[p[i + 6]] | t[p[i + 7]]) == 0)
-        i += 8;
-    while (i < n && t[p[i]] == 0) ++i;
-    return i;
-}
+// The bytes that start something a step of the chains acts on.
+constexpr chr::ByteSet kFeatureStarts = chr::byte_set({'(', '!', '~', '"', '\'', '-', '\x1b'});
 
 }  // namespace
 
 LineFeatures line_features(std::string_view line) {
     LineFeatures f;
     const size_t n = line.size();
-    for (size_t i = next_feature_start(line, 0); i < n; i = next_feature_start(line, i + 1)) {
+    for (size_t i = chr::find_byte_in(line, 0, kFeatureStarts); i < n;
+         i = chr::find_byte_in(line, i + 1, kFeatureStarts)) {
         const char c = line[i];
         const char next = i + 1 < n ? line[i + 1] : '\0';
         switch (c) {
