@@ -223,22 +223,31 @@ const ByteSet& stop_bytes(Family fam) {
     return sets[static_cast<int>(fam)];
 }
 
-// Whether a plain format doubles or escapes a byte of the text.
-bool has_plain_reserved(std::string_view text, Format f) {
-    for (char c : text) {
-        switch (f) {
-        case Format::stg: if (c == '@') return true; break;
-        case Format::info: if (c == '@' || c == '}' || c == '{') return true; break;
-        case Format::tvh: if (c == '{') return true; break;
-        case Format::nroff: if (c == '\\') return true; break;
-        default: return false;
-        }
+// The bytes a plain format doubles or escapes; nullptr for a format that writes every byte
+// as it is.
+const ByteSet* plain_reserved(Format f) {
+    static constexpr ByteSet kStg = byte_set({'@'});
+    static constexpr ByteSet kInfo = byte_set({'@', '{', '}'});
+    static constexpr ByteSet kTvh = byte_set({'{'});
+    static constexpr ByteSet kNroff = byte_set({'\\'});
+    switch (f) {
+    case Format::stg: return &kStg;
+    case Format::info: return &kInfo;
+    case Format::tvh: return &kTvh;
+    case Format::nroff: return &kNroff;
+    default: return nullptr;
     }
-    return false;
+}
+
+// The reserved bytes with ESC added: the bytes that end a run copied unchanged.
+ByteSet with_marker_start(const ByteSet& reserved) {
+    ByteSet stops = reserved;
+    stops[static_cast<unsigned char>(kEsc)] = 1;
+    return stops;
 }
 
 // The plain formats: 8-bit bytes are written unchanged; only the format's own reserved
-// characters are doubled or escaped.
+// characters are doubled or escaped (not inside markers, which are copied whole).
 void recode_plain(std::string& text, Format f) {
     const bool has_9e = text.find(static_cast<char>(0x9E)) != std::string::npos;
     for (size_t i = 0; has_9e && i < text.size(); ++i) {
@@ -249,26 +258,31 @@ void recode_plain(std::string& text, Format f) {
         if (static_cast<unsigned char>(text[i]) == 0x9E) text[i] = static_cast<char>(0xE1);
     }
     if (kiv::settings.universal_charset) placeholders_to_internal(text);
-    if (f != Format::stg && f != Format::info && f != Format::tvh && f != Format::nroff) return;
-    if (!has_plain_reserved(text, f)) return;
+    const ByteSet* reserved = plain_reserved(f);
+    if (!reserved || find_byte_in(text, 0, *reserved) == text.size()) return;
+    const ByteSet stops = with_marker_start(*reserved);
 
     std::string out;
     out.reserve(text.size() + text.size() / 8);
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t stop = find_byte_in(text, i, stops);
+        out.append(text, i, stop - i);
+        i = stop;
+        if (i == text.size()) break;
         if (size_t m = marker_length(text, i)) {
             out.append(text, i, m);
-            i += m - 1;
+            i += m;
             continue;
         }
-        char c = text[i];
-        if (f == Format::stg && c == '@') out += '@';
-        if (f == Format::info && (c == '@' || c == '}' || c == '{')) out += '@';
-        if (f == Format::tvh && c == '{') out += '{';
-        if (f == Format::nroff && c == '\\') {
+        const char c = text[i++];
+        if (c == kEsc) {
+            out += c;
+        } else if (f == Format::nroff) {
             out += "\\e";  // troff's escape for a printable backslash
-            continue;
+        } else {
+            out += f == Format::tvh ? '{' : '@';
+            out += c;
         }
-        out += c;
     }
     text.swap(out);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "chr/byte_sets.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "msg/msg.h"
@@ -341,6 +342,41 @@ TEST_F(Chr, RecodeFindsSpecialBytesAroundRuns) {
     // Inside inline verbatim text LaTeX copies bytes unchanged and protects blanks; the
     // text after it is escaped again.
     EXPECT_EQ(recoded(Format::tex, "a_(!V)b_ c(!v)_"), "a\\_(!V)b_\x19" "c(!v)\\_");
+}
+
+// The search for the next byte of a set tests eight bytes per step: a byte on either side of
+// a step's edge, at the very end, or none at all.
+TEST_F(Chr, ByteSetSearchCrossesEightByteSteps) {
+    constexpr chr::ByteSet set = chr::byte_set({'@', '\x1B', 0xE1});
+    struct SearchCase {
+        std::string_view text;
+        size_t from, want;
+    };
+    const SearchCase cases[] = {
+        {"", 0, 0},
+        {"@", 0, 0},
+        {"abcdefg@", 0, 7},
+        {"abcdefgh@", 0, 8},
+        {"abcdefghijklmnop", 0, 16},
+        {"abcdefghijklmno\xE1", 0, 15},
+        {"@bcdefghijklm@op", 1, 13},
+        {"abc\x1B", 0, 3},
+        {"abc@", 4, 4},
+    };
+    for (const SearchCase& c : cases)
+        EXPECT_EQ(chr::find_byte_in(c.text, c.from, set), c.want) << c.text << " " << c.from;
+}
+
+// The plain formats' reserved bytes are found past the first eight bytes too, and a marker
+// that holds one is copied whole wherever it starts.
+TEST_F(Chr, PlainReservedBytesInLongLines) {
+    EXPECT_EQ(recoded(Format::info, "abcdefg@ hijklmn{o}"), "abcdefg@@ hijklmn@{o@}");
+    EXPECT_EQ(recoded(Format::info, "abcdef\x1B\x03@\x1Bxyz{"), "abcdef\x1B\x03@\x1Bxyz@{");
+    EXPECT_EQ(recoded(Format::tvh, "abcdefghijklmnop{"), "abcdefghijklmnop{{");
+    EXPECT_EQ(recoded(Format::nroff, "\x1B\x03\\\x1B a\\"), "\x1B\x03\\\x1B a\\e");
+    std::string t = "abcdefgh \x1B\x03\x84\x1B \x84";
+    chr::transcribe_8bit(t);
+    EXPECT_EQ(t, "abcdefgh \x1B\x03\x84\x1B ae");
 }
 
 TEST_F(Chr, LongLinesWithManyUnclosedPlaceholders) {
