@@ -401,6 +401,36 @@ void recode_text(std::string& text, int command_flag, int input_set, bool verbat
 
 }  // namespace
 
+const ByteSet* recode_stop_bytes() {
+    if (kiv::settings.universal_charset) return nullptr;
+    const Format f = kiv::fmt();
+    const Family fam = family(f);
+    // Inside inline verbatim text LaTeX protects every blank.
+    if (fam == Family::tex && !kiv::switches.no_effects &&
+        (recode_state.tex_verbatim || sty::sty_state.verbatim))
+        return nullptr;
+    constexpr int kFormats = static_cast<int>(Format::amg) + 1;
+    struct Entry {
+        bool made = false;
+        ByteSet stops{};
+    };
+    static std::array<std::array<Entry, 2>, kFormats> sets;
+    const bool transcribes = kiv::switches.no_umlaute;
+    Entry& e = sets[static_cast<size_t>(f)][transcribes ? 1 : 0];
+    if (!e.made) {
+        if (fam == Family::plain) {
+            if (const ByteSet* reserved = plain_reserved(f)) e.stops = *reserved;
+            e.stops[0x9E] = 1;
+        } else if (fam != Family::kiv) {
+            e.stops = stop_bytes(fam);
+        }
+        if (transcribes)
+            for (int c = 0x80; c < 0x100; ++c) e.stops[c] = 1;
+        e.made = true;
+    }
+    return &e.stops;
+}
+
 void recode(std::string& text, int command_flag, int input_set) {
     recode_text(text, command_flag, input_set, false);
 }

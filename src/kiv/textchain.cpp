@@ -15,14 +15,15 @@ namespace {
 // The bytes that start something a step of the chains acts on.
 constexpr chr::ByteSet kFeatureStarts = chr::byte_set({'(', '!', '~', '"', '\'', '-', '\x1b'});
 
-}  // namespace
-
-LineFeatures line_features(std::string_view line) {
+// Notes the features of the line; with `recoded`, also whether a byte of that set is there.
+LineFeatures scan_line(std::string_view line, const chr::ByteSet& stops,
+                       const chr::ByteSet* recoded, bool& has_recoded) {
     LineFeatures f;
     const size_t n = line.size();
-    for (size_t i = chr::find_byte_in(line, 0, kFeatureStarts); i < n;
-         i = chr::find_byte_in(line, i + 1, kFeatureStarts)) {
+    for (size_t i = chr::find_byte_in(line, 0, stops); i < n;
+         i = chr::find_byte_in(line, i + 1, stops)) {
         const char c = line[i];
+        if (recoded && (*recoded)[static_cast<unsigned char>(c)]) has_recoded = true;
         const char next = i + 1 < n ? line[i + 1] : '\0';
         switch (c) {
         case '(':
@@ -38,21 +39,50 @@ LineFeatures line_features(std::string_view line) {
             break;
         case '~': f.tilde = true; break;
         case '\x1b': f.typographic = true; break;
-        default:  // '"', '\'' and '-': a pair of them
+        case '"': case '\'': case '-':  // a pair of them
             if (next == c) f.typographic = true;
             break;
+        default: break;
         }
     }
     return f;
+}
+
+// The line recoded for the output format, and its features. When the recoder names the bytes
+// it acts on, the one scan notes them beside the features: a line without any (most lines)
+// is neither recoded nor scanned again.
+LineFeatures recode_and_scan(std::string& line) {
+    if (const chr::ByteSet* recoded = chr::recode_stop_bytes()) {
+        // The features' bytes and the recoder's, kept for the last set the recoder named.
+        static const chr::ByteSet* joined_for = nullptr;
+        static chr::ByteSet joined{};
+        if (joined_for != recoded) {
+            for (size_t c = 0; c < joined.size(); ++c)
+                joined[c] = kFeatureStarts[c] | (*recoded)[c];
+            joined_for = recoded;
+        }
+        bool has_recoded = false;
+        const LineFeatures f = scan_line(line, joined, recoded, has_recoded);
+        if (!has_recoded) return f;
+    }
+    chr::recode(line, 0);
+    return line_features(line);
+}
+
+}  // namespace
+
+LineFeatures line_features(std::string_view line) {
+    bool unused = false;
+    return scan_line(line, kFeatureStarts, nullptr, unused);
 }
 
 void convert_input(std::string& line) { chr::convert_input_line(line, settings.input_charset); }
 
 // Pass 2, in this order: trim; 8-bit replacement and the special characters of the format;
 // placeholders (first round); macros; soft hyphens; dates and quotes; tildes; style markers;
-// placeholders (second round); definitions. The recoded line is scanned once for what the
-// later steps act on; a step with nothing to do is skipped, and a line a step has changed is
-// scanned again.
+// placeholders (second round); definitions. The line is scanned once for what the recoder and
+// the later steps act on; a step with nothing to do is skipped, and a line a step has changed
+// is scanned again.
 void text_chain_pass2(std::string& line) {
     str::trim(line);
     // Declarations were taken by pass 1 as written; converting them again would only repeat
@@ -60,8 +90,7 @@ void text_chain_pass2(std::string& line) {
     if (!run.document_body &&
         (str::starts_with(line, "!macro") || str::starts_with(line, "!define")))
         return;
-    chr::recode(line, 0);
-    LineFeatures f = line_features(line);
+    LineFeatures f = recode_and_scan(line);
     if (f.other_placeholder) {
         par::par_placeholders_recoded_line(line);
         f = line_features(line);
@@ -91,8 +120,7 @@ void text_chain_pass2(std::string& line) {
 // Pass 1 command lines: 8-bit replacement and special characters, macros, definitions, soft
 // hyphens, dates and quotes, tildes, styles, index placeholders; skipped like those of pass 2.
 void text_chain_pass1(std::string& line) {
-    chr::recode(line, 0);
-    LineFeatures f = line_features(line);
+    LineFeatures f = recode_and_scan(line);
     const bool has_entries =
         !par::macro_state.macros.empty() || !par::macro_state.definitions.empty();
     if (has_entries && f.any_placeholder()) {

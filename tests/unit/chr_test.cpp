@@ -367,6 +367,32 @@ TEST_F(Chr, ByteSetSearchCrossesEightByteSteps) {
         EXPECT_EQ(chr::find_byte_in(c.text, c.from, set), c.want) << c.text << " " << c.from;
 }
 
+// The recoder's named bytes: every byte outside the set, alone or between letters, inside a
+// text line or behind a recoded command word, comes out unchanged, for every format, with and
+// without the 8-bit transcription.
+TEST_F(Chr, BytesOutsideTheRecodersSetStayAsTheyAre) {
+    for (int f = 0; f <= static_cast<int>(Format::amg); ++f) {
+        const Format format = static_cast<Format>(f);
+        if (kiv::format_keyword(format).empty() && format != Format::ldoc) continue;
+        for (bool transcribe : {false, true}) {
+            kiv::switches.no_umlaute = transcribe;
+            kiv::options.format = format;
+            const chr::ByteSet* stops = chr::recode_stop_bytes();
+            ASSERT_NE(stops, nullptr) << f;
+            for (int c = 0; c < 256; ++c) {
+                if ((*stops)[c]) continue;
+                const std::string b(1, static_cast<char>(c));
+                for (const std::string& text : {b, "a" + b + "b", "!node x" + b + "y"})
+                    EXPECT_EQ(recoded(format, text), text) << f << " byte " << c;
+            }
+        }
+    }
+    kiv::switches.no_umlaute = false;
+    kiv::settings.universal_charset = true;
+    EXPECT_EQ(chr::recode_stop_bytes(), nullptr);
+    kiv::settings.universal_charset = false;
+}
+
 // The plain formats' reserved bytes are found past the first eight bytes too, and a marker
 // that holds one is copied whole wherever it starts.
 TEST_F(Chr, PlainReservedBytesInLongLines) {
