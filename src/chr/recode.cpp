@@ -423,6 +423,14 @@ const ByteSet* recode_stop_bytes() {
             e.stops[0x9E] = 1;
         } else if (fam != Family::kiv) {
             e.stops = stop_bytes(fam);
+            // The walk stops at "(", a double quote and "~" for the units they may start; a
+            // family that writes the byte itself changes nothing there on a line without any
+            // other stopping byte.
+            for (unsigned char c : {'(', '"', '~'}) {
+                std::string out;
+                append_byte(out, c, fam, kSystem);
+                if (out.size() == 1 && out[0] == static_cast<char>(c)) e.stops[c] = 0;
+            }
         }
         if (transcribes)
             for (int c = 0x80; c < 0x100; ++c) e.stops[c] = 1;

@@ -28,10 +28,12 @@ LineFeatures scan_line(std::string_view line, const chr::ByteSet& stops,
         switch (c) {
         case '(':
             if (next != '!') break;
-            if (i + 3 < n && line[i + 3] == ')' && sty::sty_placeholder_code(line[i + 2]) != 0)
+            if (i + 3 < n && line[i + 3] == ')' && sty::sty_placeholder_code(line[i + 2]) != 0) {
                 f.style_marker = true;
-            else
+                if (line[i + 2] == 'V' || line[i + 2] == 'v') f.verbatim_switch = true;
+            } else {
                 f.other_placeholder = true;
+            }
             break;
         case '!':
             if (next == '-') f.soft_hyphen = true;
@@ -63,7 +65,7 @@ LineFeatures recode_and_scan(std::string& line) {
         }
         bool has_recoded = false;
         const LineFeatures f = scan_line(line, joined, recoded, has_recoded);
-        if (!has_recoded) return f;
+        if (!has_recoded && !f.verbatim_switch) return f;
     }
     chr::recode(line, 0);
     return line_features(line);

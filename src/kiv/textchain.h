@@ -17,6 +17,7 @@ void convert_input(std::string& line);
 // unchanged (its own test is exact); it is never clear for a line the step would change.
 struct LineFeatures {
     bool style_marker = false;       // "(!" + a style letter + ")", such as "(!B)"
+    bool verbatim_switch = false;    // "(!V)" or "(!v)", which switch the LaTeX recoder
     bool other_placeholder = false;  // any other "(!": links, dates, special words, macros
     bool tilde = false;              // "~" (and so "!~")
     bool soft_hyphen = false;        // "!-"

@@ -368,8 +368,8 @@ TEST_F(Chr, ByteSetSearchCrossesEightByteSteps) {
 }
 
 // The recoder's named bytes: every byte outside the set, alone or between letters, inside a
-// text line or behind a recoded command word, comes out unchanged, for every format, with and
-// without the 8-bit transcription.
+// text line, behind a recoded command word or beside units the walk keeps whole, comes out
+// unchanged, for every format, with and without the 8-bit transcription.
 TEST_F(Chr, BytesOutsideTheRecodersSetStayAsTheyAre) {
     for (int f = 0; f <= static_cast<int>(Format::amg); ++f) {
         const Format format = static_cast<Format>(f);
@@ -382,7 +382,8 @@ TEST_F(Chr, BytesOutsideTheRecodersSetStayAsTheyAre) {
             for (int c = 0; c < 256; ++c) {
                 if ((*stops)[c]) continue;
                 const std::string b(1, static_cast<char>(c));
-                for (const std::string& text : {b, "a" + b + "b", "!node x" + b + "y"})
+                for (const std::string& text :
+                     {b, "a" + b + "b", "!node x" + b + "y", "(!B)" + b + "(\"\")~" + b})
                     EXPECT_EQ(recoded(format, text), text) << f << " byte " << c;
             }
         }

@@ -33,6 +33,7 @@ TEST(LineFeatures, NotesWhatTheStepsActOn) {
         {"ends in (!", false, true, false, false, false},
         // one "(!" inside another: both are noted
         {"(!(!B)", true, true, false, false, false},
+        {"(!V)v(!v)", true, false, false, false, false},
         {"non~breaking and !~ literal", false, false, true, false, false},
         {"~", false, false, true, false, false},
         {"soft!-hyphen", false, false, false, true, false},
@@ -59,6 +60,9 @@ TEST(LineFeatures, NotesWhatTheStepsActOn) {
         EXPECT_EQ(f.soft_hyphen, c.soft_hyphen) << c.line;
         EXPECT_EQ(f.typographic, c.typographic) << c.line;
     }
+    EXPECT_TRUE(kiv::line_features("(!V)v").verbatim_switch);
+    EXPECT_TRUE(kiv::line_features("a(!v)").verbatim_switch);
+    EXPECT_FALSE(kiv::line_features("(!B)(!Vx)(!W)").verbatim_switch);
 }
 
 class TextChain : public EnvTest {};
@@ -91,9 +95,12 @@ TEST_F(TextChain, SkippedStepsLeaveTheLineAsEveryStepWould) {
         "(!Bx) (!X) (!i",
         "!item a--b (!B)c(!b)",
         "!node A ''node'' title",
+        // LaTeX copies inline verbatim text and protects its blanks
+        "a (!V)b c(!v) d",
+        "(!B)x(!b) (!V)x y(!v) z",
     };
     for (Format f : {Format::asc, Format::html, Format::tex, Format::rtf, Format::info,
-                     Format::win, Format::lyx}) {
+                     Format::win, Format::lyx, Format::ps, Format::stg, Format::ldoc}) {
         use(f);
         kiv::run.pass = kiv::Pass::pass2;
         for (const std::string& line : lines) {
