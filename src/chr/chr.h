@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "chr/byte_sets.h"
 #include "kiv/format.h"
 #include "kiv/state.h"
 
@@ -56,6 +57,12 @@ void convert_input_line(std::string& line, int input_set);
 // `input_set` -1 means the current !code setting; pass kSystem for texts made inside the
 // converter (the date).
 void recode(std::string& text, int command_flag, int input_set = -1);
+// The bytes recode(text, 0) acts on in the current format and settings: a text without any
+// of them, and without the verbatim placeholders "(!V)" and "(!v)" that switch the LaTeX
+// recoder's state, comes out unchanged. nullptr when no such set holds (character
+// placeholders are recoded, or LaTeX is inside inline verbatim text). The set stays the same
+// for the same format and settings.
+const ByteSet* recode_stop_bytes();
 // The same for the lines of verbatim blocks: no command check, and placeholders are
 // recoded like any other text.
 void recode_verbatim(std::string& text);

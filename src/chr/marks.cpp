@@ -1,8 +1,10 @@
 // The author-level escapes "~", "!~", "!-" and "!/" and their marker bytes, and the raw RTF
 // escape.
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
+#include "chr/byte_sets.h"
 #include "chr/chr.h"
 #include "chr/escapes.h"
 
@@ -10,10 +12,12 @@ namespace chr {
 
 namespace {
 
-// Whether the text holds one of the two tilde marker bytes.
-bool has_tilde_marker(std::string_view text) {
-    return text.find(kNbspMark) != std::string_view::npos ||
-           text.find(kTildeMark) != std::string_view::npos;
+// The two tilde marker bytes.
+constexpr ByteSet kTildeMarkers = byte_set({kNbspMark, kTildeMark});
+
+// Where the first tilde marker byte of the text is, or npos.
+size_t first_tilde_marker(std::string_view text) {
+    return std::min(text.find(kNbspMark), text.find(kTildeMark));
 }
 
 }  // namespace
@@ -37,16 +41,16 @@ void tilde_marks(std::string& text) {
 }
 
 void tilde_marker_forms(std::string& text, kiv::Format f) {
-    if (!has_tilde_marker(text)) return;
+    size_t i = first_tilde_marker(text);
+    if (i == std::string::npos) return;
     const std::string_view nbsp = nbsp_form(f), tilde = literal_tilde_form(f);
     std::string out;
     out.reserve(text.size() + 16);
     size_t from = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != kNbspMark && c != kTildeMark) continue;
+    // The text between markers is copied a run at a time.
+    for (; i < text.size(); i = find_byte_in(text, i + 1, kTildeMarkers)) {
         out.append(text, from, i - from);
-        out += c == kNbspMark ? nbsp : tilde;
+        out += text[i] == kNbspMark ? nbsp : tilde;
         from = i + 1;
     }
     out.append(text, from, std::string::npos);

@@ -1,10 +1,12 @@
 // Character placeholders, the 8-bit transcriptions and the output forms of single bytes.
 #include <cstdio>
 
+#include "chr/byte_sets.h"
 #include "chr/chr.h"
 #include "chr/internal.h"
 #include "chr/tables.h"
 #include "kiv/settings.h"
+#include "str/str.h"
 
 namespace chr {
 
@@ -62,16 +64,28 @@ std::string_view ps_form(unsigned char byte) {
 }
 
 void transcribe_8bit(std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
-    if (i == text.size()) return;
+    // Runs without an 8-bit byte or a marker's ESC are copied whole; markers are copied as
+    // they are.
+    static constexpr ByteSet kStops = [] {
+        ByteSet s = byte_set({static_cast<unsigned char>(kEsc)});
+        for (int c = 0x80; c < 0x100; ++c) s[c] = 1;
+        return s;
+    }();
+    if (str::find_8bit(text) == std::string::npos) return;
+    // The walk starts at the first marker or 8-bit byte: an 8-bit byte can be the index of a
+    // marker, which must stay whole.
+    size_t i = find_byte_in(text, 0, kStops);
     std::string out;
     out.reserve(text.size() + 8);
     out.append(text, 0, i);
-    for (; i < text.size(); ++i) {
+    while (i < text.size()) {
+        const size_t stop = find_byte_in(text, i, kStops);
+        out.append(text, i, stop - i);
+        i = stop;
+        if (i == text.size()) break;
         if (size_t m = marker_length(text, i)) {
             out.append(text, i, m);
-            i += m - 1;
+            i += m;
             continue;
         }
         std::string_view a = ascii_form(static_cast<unsigned char>(text[i]));
@@ -79,6 +93,7 @@ void transcribe_8bit(std::string& text) {
             out += text[i];
         else
             out += a;
+        ++i;
     }
     text.swap(out);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "chr/byte_sets.h"
 #include "chr/chr.h"
 #include "chr/escapes.h"
 #include "chr/internal.h"
@@ -64,8 +65,11 @@ constexpr size_t kLeaveAlone = std::string::npos;
 // recoded command, kLeaveAlone for any other command line.
 size_t recode_start(std::string_view text) {
     if (text.size() < 2 || text[0] != '!' || text[1] < 'a' || text[1] > 'z') return 0;
-    size_t end = text.find_first_of(" \t");
-    if (end == std::string_view::npos) return kLeaveAlone;
+    // The command word ends at the first blank or tab (a byte loop: find_first_of makes one
+    // library call per byte).
+    size_t end = 2;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+    if (end == text.size()) return kLeaveAlone;
     static const std::unordered_set<std::string_view> recoded(std::begin(kRecodedCommands),
                                                               std::end(kRecodedCommands));
     return recoded.count(text.substr(0, end)) ? end : kLeaveAlone;
@@ -192,53 +196,58 @@ void append_byte(std::string& out, unsigned char c, Family fam, int input_set) {
         out += esc;
 }
 
-// Per family, the bytes that a walk copies unchanged outside inline verbatim text: printable
-// ASCII that the family does not escape and that starts no unit of its own (marker, quote,
-// placeholder, tilde). Every other byte goes through the byte-by-byte steps.
-using ByteTable = std::array<bool, 256>;
-
-ByteTable make_ordinary_table(Family fam) {
-    ByteTable t{};
-    for (int c = 0x20; c < 0x7F; ++c) {
-        if (c == '"' || c == '(' || c == '~') continue;
-        std::string out;
-        append_byte(out, static_cast<unsigned char>(c), fam, kSystem);
-        t[c] = out.size() == 1 && out[0] == static_cast<char>(c);
+// Per family, the bytes that stop a walk's run of bytes copied unchanged outside inline
+// verbatim text: every byte but printable ASCII that the family does not escape and that
+// starts no unit of its own (marker, quote, placeholder, tilde). The stopping bytes go
+// through the byte-by-byte steps.
+ByteSet make_stop_set(Family fam) {
+    ByteSet stops{};
+    for (int c = 0; c < 256; ++c) {
+        bool ordinary = false;
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '(' && c != '~') {
+            std::string out;
+            append_byte(out, static_cast<unsigned char>(c), fam, kSystem);
+            ordinary = out.size() == 1 && out[0] == static_cast<char>(c);
+        }
+        stops[c] = ordinary ? 0 : 1;
     }
-    return t;
+    return stops;
 }
 
-const ByteTable& ordinary_bytes(Family fam) {
-    static const std::array<ByteTable, 10> tables = [] {
-        std::array<ByteTable, 10> all{};
-        for (int f = 0; f < 10; ++f) all[f] = make_ordinary_table(static_cast<Family>(f));
+const ByteSet& stop_bytes(Family fam) {
+    static const std::array<ByteSet, 10> sets = [] {
+        std::array<ByteSet, 10> all{};
+        for (int f = 0; f < 10; ++f) all[f] = make_stop_set(static_cast<Family>(f));
         return all;
     }();
-    return tables[static_cast<int>(fam)];
+    return sets[static_cast<int>(fam)];
 }
 
-// The end of the run of ordinary bytes that starts at `i`.
-size_t ordinary_run_end(std::string_view text, size_t i, const ByteTable& ordinary) {
-    while (i < text.size() && ordinary[static_cast<unsigned char>(text[i])]) ++i;
-    return i;
-}
-
-// Whether a plain format doubles or escapes a byte of the text.
-bool has_plain_reserved(std::string_view text, Format f) {
-    for (char c : text) {
-        switch (f) {
-        case Format::stg: if (c == '@') return true; break;
-        case Format::info: if (c == '@' || c == '}' || c == '{') return true; break;
-        case Format::tvh: if (c == '{') return true; break;
-        case Format::nroff: if (c == '\\') return true; break;
-        default: return false;
-        }
+// The bytes a plain format doubles or escapes; nullptr for a format that writes every byte
+// as it is.
+const ByteSet* plain_reserved(Format f) {
+    static constexpr ByteSet kStg = byte_set({'@'});
+    static constexpr ByteSet kInfo = byte_set({'@', '{', '}'});
+    static constexpr ByteSet kTvh = byte_set({'{'});
+    static constexpr ByteSet kNroff = byte_set({'\\'});
+    switch (f) {
+    case Format::stg: return &kStg;
+    case Format::info: return &kInfo;
+    case Format::tvh: return &kTvh;
+    case Format::nroff: return &kNroff;
+    default: return nullptr;
     }
-    return false;
+}
+
+// The reserved bytes with ESC added: the bytes that end a run copied unchanged.
+ByteSet with_marker_start(const ByteSet& reserved) {
+    ByteSet stops = reserved;
+    stops[static_cast<unsigned char>(kEsc)] = 1;
+    return stops;
 }
 
 // The plain formats: 8-bit bytes are written unchanged; only the format's own reserved
-// characters are doubled or escaped.
+// characters are doubled or escaped (not inside markers, which are copied whole).
 void recode_plain(std::string& text, Format f) {
     const bool has_9e = text.find(static_cast<char>(0x9E)) != std::string::npos;
     for (size_t i = 0; has_9e && i < text.size(); ++i) {
@@ -249,26 +258,31 @@ void recode_plain(std::string& text, Format f) {
         if (static_cast<unsigned char>(text[i]) == 0x9E) text[i] = static_cast<char>(0xE1);
     }
     if (kiv::settings.universal_charset) placeholders_to_internal(text);
-    if (f != Format::stg && f != Format::info && f != Format::tvh && f != Format::nroff) return;
-    if (!has_plain_reserved(text, f)) return;
+    const ByteSet* reserved = plain_reserved(f);
+    if (!reserved || find_byte_in(text, 0, *reserved) == text.size()) return;
+    const ByteSet stops = with_marker_start(*reserved);
 
     std::string out;
     out.reserve(text.size() + text.size() / 8);
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t stop = find_byte_in(text, i, stops);
+        out.append(text, i, stop - i);
+        i = stop;
+        if (i == text.size()) break;
         if (size_t m = marker_length(text, i)) {
             out.append(text, i, m);
-            i += m - 1;
+            i += m;
             continue;
         }
-        char c = text[i];
-        if (f == Format::stg && c == '@') out += '@';
-        if (f == Format::info && (c == '@' || c == '}' || c == '{')) out += '@';
-        if (f == Format::tvh && c == '{') out += '{';
-        if (f == Format::nroff && c == '\\') {
+        const char c = text[i++];
+        if (c == kEsc) {
+            out += c;
+        } else if (f == Format::nroff) {
             out += "\\e";  // troff's escape for a printable backslash
-            continue;
+        } else {
+            out += f == Format::tvh ? '{' : '@';
+            out += c;
         }
-        out += c;
     }
     text.swap(out);
 }
@@ -290,10 +304,10 @@ void recode_walk(std::string& text, size_t start, Family fam, int command_flag, 
     // other text: the TeX verbatim state is not entered then.
     const bool tex_verb = fam == Family::tex && !kiv::switches.no_effects;
     const size_t n = text.size();
-    const ByteTable& ordinary = ordinary_bytes(fam);
+    const ByteSet& stops = stop_bytes(fam);
     // A text of ordinary bytes only (most lines) stays as it is.
     if (!(tex_verb && (recode_state.tex_verbatim || sty::sty_state.verbatim))) {
-        start = ordinary_run_end(text, start, ordinary);
+        start = find_byte_in(text, start, stops);
         if (start == n) return;
     }
     std::string out;
@@ -304,7 +318,7 @@ void recode_walk(std::string& text, size_t start, Family fam, int command_flag, 
     for (size_t i = start; i < n;) {
         const bool verbatim = tex_verb && (recode_state.tex_verbatim || sty::sty_state.verbatim);
         if (!verbatim) {
-            const size_t run_end = ordinary_run_end(text, i, ordinary);
+            const size_t run_end = find_byte_in(text, i, stops);
             if (run_end > i) {
                 out.append(text, i, run_end - i);
                 i = run_end;
@@ -386,6 +400,44 @@ void recode_text(std::string& text, int command_flag, int input_set, bool verbat
 }
 
 }  // namespace
+
+const ByteSet* recode_stop_bytes() {
+    if (kiv::settings.universal_charset) return nullptr;
+    const Format f = kiv::fmt();
+    const Family fam = family(f);
+    // Inside inline verbatim text LaTeX protects every blank.
+    if (fam == Family::tex && !kiv::switches.no_effects &&
+        (recode_state.tex_verbatim || sty::sty_state.verbatim))
+        return nullptr;
+    constexpr int kFormats = static_cast<int>(Format::amg) + 1;
+    struct Entry {
+        bool made = false;
+        ByteSet stops{};
+    };
+    static std::array<std::array<Entry, 2>, kFormats> sets;
+    const bool transcribes = kiv::switches.no_umlaute;
+    Entry& e = sets[static_cast<size_t>(f)][transcribes ? 1 : 0];
+    if (!e.made) {
+        if (fam == Family::plain) {
+            if (const ByteSet* reserved = plain_reserved(f)) e.stops = *reserved;
+            e.stops[0x9E] = 1;
+        } else if (fam != Family::kiv) {
+            e.stops = stop_bytes(fam);
+            // The walk stops at "(", a double quote and "~" for the units they may start; a
+            // family that writes the byte itself changes nothing there on a line without any
+            // other stopping byte.
+            for (unsigned char c : {'(', '"', '~'}) {
+                std::string out;
+                append_byte(out, c, fam, kSystem);
+                if (out.size() == 1 && out[0] == static_cast<char>(c)) e.stops[c] = 0;
+            }
+        }
+        if (transcribes)
+            for (int c = 0x80; c < 0x100; ++c) e.stops[c] = 1;
+        e.made = true;
+    }
+    return &e.stops;
+}
 
 void recode(std::string& text, int command_flag, int input_set) {
     recode_text(text, command_flag, input_set, false);

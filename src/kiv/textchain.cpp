@@ -1,5 +1,6 @@
 #include "kiv/textchain.h"
 
+#include "chr/byte_sets.h"
 #include "chr/chr.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
@@ -9,11 +10,81 @@
 
 namespace kiv {
 
+namespace {
+
+// The bytes that start something a step of the chains acts on.
+constexpr chr::ByteSet kFeatureStarts = chr::byte_set({'(', '!', '~', '"', '\'', '-', '\x1b'});
+
+// Notes the features of the line; with `recoded`, also whether a byte of that set is there.
+LineFeatures scan_line(std::string_view line, const chr::ByteSet& stops,
+                       const chr::ByteSet* recoded, bool& has_recoded) {
+    LineFeatures f;
+    const size_t n = line.size();
+    for (size_t i = chr::find_byte_in(line, 0, stops); i < n;
+         i = chr::find_byte_in(line, i + 1, stops)) {
+        const char c = line[i];
+        if (recoded && (*recoded)[static_cast<unsigned char>(c)]) has_recoded = true;
+        const char next = i + 1 < n ? line[i + 1] : '\0';
+        switch (c) {
+        case '(':
+            if (next != '!') break;
+            if (i + 3 < n && line[i + 3] == ')' && sty::sty_placeholder_code(line[i + 2]) != 0) {
+                f.style_marker = true;
+                if (line[i + 2] == 'V' || line[i + 2] == 'v') f.verbatim_switch = true;
+            } else {
+                f.other_placeholder = true;
+            }
+            break;
+        case '!':
+            if (next == '-') f.soft_hyphen = true;
+            if (next == '.' || next == '&') f.typographic = true;
+            break;
+        case '~': f.tilde = true; break;
+        case '\x1b': f.typographic = true; break;
+        case '"': case '\'': case '-':  // a pair of them
+            if (next == c) f.typographic = true;
+            break;
+        default: break;
+        }
+    }
+    return f;
+}
+
+// The line recoded for the output format, and its features. When the recoder names the bytes
+// it acts on, the one scan notes them beside the features: a line without any (most lines)
+// is neither recoded nor scanned again.
+LineFeatures recode_and_scan(std::string& line) {
+    if (const chr::ByteSet* recoded = chr::recode_stop_bytes()) {
+        // The features' bytes and the recoder's, kept for the last set the recoder named.
+        static const chr::ByteSet* joined_for = nullptr;
+        static chr::ByteSet joined{};
+        if (joined_for != recoded) {
+            for (size_t c = 0; c < joined.size(); ++c)
+                joined[c] = kFeatureStarts[c] | (*recoded)[c];
+            joined_for = recoded;
+        }
+        bool has_recoded = false;
+        const LineFeatures f = scan_line(line, joined, recoded, has_recoded);
+        if (!has_recoded && !f.verbatim_switch) return f;
+    }
+    chr::recode(line, 0);
+    return line_features(line);
+}
+
+}  // namespace
+
+LineFeatures line_features(std::string_view line) {
+    bool unused = false;
+    return scan_line(line, kFeatureStarts, nullptr, unused);
+}
+
 void convert_input(std::string& line) { chr::convert_input_line(line, settings.input_charset); }
 
 // Pass 2, in this order: trim; 8-bit replacement and the special characters of the format;
 // placeholders (first round); macros; soft hyphens; dates and quotes; tildes; style markers;
-// placeholders (second round); definitions.
+// placeholders (second round); definitions. The line is scanned once for what the recoder and
+// the later steps act on; a step with nothing to do is skipped, and a line a step has changed
+// is scanned again.
 void text_chain_pass2(std::string& line) {
     str::trim(line);
     // Declarations were taken by pass 1 as written; converting them again would only repeat
@@ -21,28 +92,58 @@ void text_chain_pass2(std::string& line) {
     if (!run.document_body &&
         (str::starts_with(line, "!macro") || str::starts_with(line, "!define")))
         return;
-    chr::recode(line, 0);
-    par::par_placeholders_recoded_line(line);
-    par::expand_macros(line);
-    chr::soft_hyphen_forms(line);
-    chr::typographic_forms(line);
-    chr::tilde_marks(line);
-    sty::sty_placeholders_to_markers(line);
-    par::par_placeholders(line, false);
+    LineFeatures f = recode_and_scan(line);
+    if (f.other_placeholder) {
+        par::par_placeholders_recoded_line(line);
+        f = line_features(line);
+    }
+    if (!par::macro_state.macros.empty() && f.any_placeholder()) {
+        par::expand_macros(line);
+        f = line_features(line);
+    }
+    if (f.soft_hyphen) {
+        chr::soft_hyphen_forms(line);
+        f = line_features(line);
+    }
+    if (f.typographic || f.other_placeholder) {
+        chr::typographic_forms(line);
+        f = line_features(line);
+    }
+    if (f.tilde) {
+        chr::tilde_marks(line);
+        f = line_features(line);
+    }
+    // Markers take the place of style placeholders and make no new "(!": the features stay.
+    if (f.style_marker) sty::sty_placeholders_to_markers(line);
+    if (f.other_placeholder) par::par_placeholders(line, false);
     par::expand_definitions(line);
 }
 
 // Pass 1 command lines: 8-bit replacement and special characters, macros, definitions, soft
-// hyphens, dates and quotes, tildes, styles, index placeholders.
+// hyphens, dates and quotes, tildes, styles, index placeholders; skipped like those of pass 2.
 void text_chain_pass1(std::string& line) {
-    chr::recode(line, 0);
-    par::expand_macros(line);
-    par::expand_definitions(line);
-    chr::soft_hyphen_forms(line);
-    chr::typographic_forms(line);
-    chr::tilde_marks(line);
-    sty::sty_placeholders_to_markers(line);
-    par::par_index_pass1(line);
+    LineFeatures f = recode_and_scan(line);
+    const bool has_entries =
+        !par::macro_state.macros.empty() || !par::macro_state.definitions.empty();
+    if (has_entries && f.any_placeholder()) {
+        par::expand_macros(line);
+        par::expand_definitions(line);
+        f = line_features(line);
+    }
+    if (f.soft_hyphen) {
+        chr::soft_hyphen_forms(line);
+        f = line_features(line);
+    }
+    if (f.typographic || f.other_placeholder) {
+        chr::typographic_forms(line);
+        f = line_features(line);
+    }
+    if (f.tilde) {
+        chr::tilde_marks(line);
+        f = line_features(line);
+    }
+    if (f.style_marker) sty::sty_placeholders_to_markers(line);
+    if (f.other_placeholder) par::par_index_pass1(line);
 }
 
 }  // namespace kiv

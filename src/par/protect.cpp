@@ -48,19 +48,28 @@ ProtectedEntry* entry_for(ProtectTable& t, char index) {
 // Appends `text` to `out` with the markers of the table replaced. A finished text may hold
 // markers of entries made before it (a list label holding a link): they are replaced too.
 // An entry is marked used before its text is inserted, so no text can take itself in again;
-// visible texts only hold markers of older entries, and the depth is bounded besides.
+// visible texts only hold markers of older entries, and the depth is bounded besides. The
+// text between markers is copied a run at a time: only an ESC byte can start one.
 void expand_into(ProtectTable& t, char code, std::string_view text, std::string& out,
                  bool visible, int depth = 0) {
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == kEsc && i + 3 < text.size() && text[i + 1] == code && text[i + 3] == kEsc) {
+        const size_t esc = text.find(kEsc, i);
+        if (esc == std::string_view::npos) {
+            out.append(text, i);
+            return;
+        }
+        out.append(text, i, esc - i);
+        i = esc;
+        if (i + 3 < text.size() && text[i + 1] == code && text[i + 3] == kEsc) {
             ProtectedEntry* e = entry_for(t, text[i + 2]);
             if (e && !e->used) {
                 if (!visible) {
                     e->used = true;
                     ++t.used_count;
                 }
-                // A copy: the entry may not outlive the table it is in.
-                const std::string inner = visible ? e->visible : e->finished;
+                // Nothing adds to or clears the table during a sweep, so the entry's text
+                // can be read in place.
+                const std::string_view inner = visible ? e->visible : e->finished;
                 if (depth < 8 && inner.find(kEsc) != std::string::npos)
                     expand_into(t, code, inner, out, visible, depth + 1);
                 else
@@ -73,10 +82,17 @@ void expand_into(ProtectTable& t, char code, std::string_view text, std::string&
     }
 }
 
+// Whether the text holds ESC followed by the table's code, the start of one of its markers.
+bool has_marker_of(std::string_view text, char code) {
+    for (size_t i = text.find(kEsc); i != std::string_view::npos; i = text.find(kEsc, i + 1))
+        if (i + 1 < text.size() && text[i + 1] == code) return true;
+    return false;
+}
+
 // Replaces the markers of one table in one sweep. Each entry is expanded once; a table whose
-// entries are all used is emptied.
+// entries are all used is emptied. A line without a marker of the table is left as it is.
 void expand(ProtectTable& t, char code, std::string& line, bool visible) {
-    if (t.entries.empty() || line.find(kEsc) == std::string::npos) return;
+    if (t.entries.empty() || !has_marker_of(line, code)) return;
     std::string out;
     out.reserve(line.size() + 32);
     expand_into(t, code, line, out, visible);

@@ -48,6 +48,8 @@ constexpr unsigned char placeholder_code(char c) {
 
 }  // namespace
 
+unsigned char sty_placeholder_code(char letter) { return placeholder_code(letter); }
+
 std::string_view sty_marker(unsigned char code) {
     return sty_is_style_code(code) ? kMarkers[code] : std::string_view{};
 }

@@ -40,6 +40,8 @@ constexpr bool sty_is_style_code(unsigned char code) {
 }
 // The code of the style marker starting at `pos`, or 0 when there is none.
 unsigned char sty_marker_at(std::string_view text, size_t pos);
+// The style code of the letter of a placeholder "(!X)" (B, b, I, i, ...), 0 for other letters.
+unsigned char sty_placeholder_code(char letter);
 // Width of a marker in the plain formats: footnote begin 2 (" ("), footnote end 1 (")"),
 // every other style marker 0.
 int sty_marker_width(unsigned char code);

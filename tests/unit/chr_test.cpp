@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "chr/byte_sets.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "msg/msg.h"
@@ -341,6 +342,68 @@ TEST_F(Chr, RecodeFindsSpecialBytesAroundRuns) {
     // Inside inline verbatim text LaTeX copies bytes unchanged and protects blanks; the
     // text after it is escaped again.
     EXPECT_EQ(recoded(Format::tex, "a_(!V)b_ c(!v)_"), "a\\_(!V)b_\x19" "c(!v)\\_");
+}
+
+// The search for the next byte of a set tests eight bytes per step: a byte on either side of
+// a step's edge, at the very end, or none at all.
+TEST_F(Chr, ByteSetSearchCrossesEightByteSteps) {
+    constexpr chr::ByteSet set = chr::byte_set({'@', '\x1B', 0xE1});
+    struct SearchCase {
+        std::string_view text;
+        size_t from, want;
+    };
+    const SearchCase cases[] = {
+        {"", 0, 0},
+        {"@", 0, 0},
+        {"abcdefg@", 0, 7},
+        {"abcdefgh@", 0, 8},
+        {"abcdefghijklmnop", 0, 16},
+        {"abcdefghijklmno\xE1", 0, 15},
+        {"@bcdefghijklm@op", 1, 13},
+        {"abc\x1B", 0, 3},
+        {"abc@", 4, 4},
+    };
+    for (const SearchCase& c : cases)
+        EXPECT_EQ(chr::find_byte_in(c.text, c.from, set), c.want) << c.text << " " << c.from;
+}
+
+// The recoder's named bytes: every byte outside the set, alone or between letters, inside a
+// text line, behind a recoded command word or beside units the walk keeps whole, comes out
+// unchanged, for every format, with and without the 8-bit transcription.
+TEST_F(Chr, BytesOutsideTheRecodersSetStayAsTheyAre) {
+    for (int f = 0; f <= static_cast<int>(Format::amg); ++f) {
+        const Format format = static_cast<Format>(f);
+        if (kiv::format_keyword(format).empty() && format != Format::ldoc) continue;
+        for (bool transcribe : {false, true}) {
+            kiv::switches.no_umlaute = transcribe;
+            kiv::options.format = format;
+            const chr::ByteSet* stops = chr::recode_stop_bytes();
+            ASSERT_NE(stops, nullptr) << f;
+            for (int c = 0; c < 256; ++c) {
+                if ((*stops)[c]) continue;
+                const std::string b(1, static_cast<char>(c));
+                for (const std::string& text :
+                     {b, "a" + b + "b", "!node x" + b + "y", "(!B)" + b + "(\"\")~" + b})
+                    EXPECT_EQ(recoded(format, text), text) << f << " byte " << c;
+            }
+        }
+    }
+    kiv::switches.no_umlaute = false;
+    kiv::settings.universal_charset = true;
+    EXPECT_EQ(chr::recode_stop_bytes(), nullptr);
+    kiv::settings.universal_charset = false;
+}
+
+// The plain formats' reserved bytes are found past the first eight bytes too, and a marker
+// that holds one is copied whole wherever it starts.
+TEST_F(Chr, PlainReservedBytesInLongLines) {
+    EXPECT_EQ(recoded(Format::info, "abcdefg@ hijklmn{o}"), "abcdefg@@ hijklmn@{o@}");
+    EXPECT_EQ(recoded(Format::info, "abcdef\x1B\x03@\x1Bxyz{"), "abcdef\x1B\x03@\x1Bxyz@{");
+    EXPECT_EQ(recoded(Format::tvh, "abcdefghijklmnop{"), "abcdefghijklmnop{{");
+    EXPECT_EQ(recoded(Format::nroff, "\x1B\x03\\\x1B a\\"), "\x1B\x03\\\x1B a\\e");
+    std::string t = "abcdefgh \x1B\x03\x84\x1B \x84";
+    chr::transcribe_8bit(t);
+    EXPECT_EQ(t, "abcdefgh \x1B\x03\x84\x1B ae");
 }
 
 TEST_F(Chr, LongLinesWithManyUnclosedPlaceholders) {
