@@ -46,6 +46,7 @@ struct ReferenceIndex {
     int built_for = -1;
     std::vector<Node> nodes;  // nodes[0] is the root
     std::vector<int> length;  // pattern -> length of its name
+    int longest = 0;          // the longest name's length
     std::array<int, 256> root_next{};
 };
 ReferenceIndex index_state;
@@ -89,6 +90,7 @@ void build_trie(ReferenceIndex& x) {
     for (size_t p = 0; p < count; ++p) {
         sorted[p] = {label(names.first_entry[p]).name, static_cast<int>(p)};
         x.length[p] = static_cast<int>(sorted[p].first.size());
+        x.longest = std::max(x.longest, x.length[p]);
     }
     std::sort(sorted.begin(), sorted.end());
     auto name = [&](size_t i) { return sorted[i].first; };
@@ -213,8 +215,8 @@ size_t next_opener(const std::array<bool, 256>& opens, std::string_view t, size_
 // ST-Guide and AmigaGuide commands. The text's own special characters are escaped by then
 // ("<" is "&lt;", "\\" a control symbol, ":" in IPF "&colon."), so every such start byte
 // that is left opens markup. Internal codes (ESC, code, byte, ESC) are stepped over whole.
-std::vector<bool> markup_mask(std::string_view t) {
-    std::vector<bool> mask(t.size(), false);
+std::vector<unsigned char> markup_mask(std::string_view t) {
+    std::vector<unsigned char> mask(t.size(), 0);
     const kiv::Format f = kiv::fmt();
     using Kind = MarkupKind;
     Kind kind = Kind::none;
@@ -231,7 +233,7 @@ std::vector<bool> markup_mask(std::string_view t) {
     auto is_alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     auto is_alnum = [&](char c) { return is_alpha(c) || (c >= '0' && c <= '9'); };
     auto mark = [&](size_t from, size_t to) {
-        for (size_t k = from; k < to && k < t.size(); ++k) mask[k] = true;
+        for (size_t k = from; k < to && k < t.size(); ++k) mask[k] = 1;
     };
     const std::array<bool, 256>& opens = markup_openers(kind);
     const size_t n = t.size();
@@ -298,71 +300,159 @@ std::vector<bool> markup_mask(std::string_view t) {
     return mask;
 }
 
-bool overlaps(const std::vector<bool>& mask, size_t pos, size_t len) {
-    for (size_t k = pos; k < pos + len && k < mask.size(); ++k)
-        if (mask[k]) return true;
-    return false;
+bool overlaps(const std::vector<unsigned char>& mask, size_t pos, size_t len) {
+    if (pos >= mask.size()) return false;
+    const size_t to = std::min(pos + len, mask.size());
+    return std::find(mask.begin() + static_cast<std::ptrdiff_t>(pos),
+                     mask.begin() + static_cast<std::ptrdiff_t>(to), 1) !=
+           mask.begin() + static_cast<std::ptrdiff_t>(to);
 }
 
-struct Match {
-    int entry = 0;
-    int length = 0;
+// The automaton's state after reading byte `c` in state `state`.
+int next_state(const ReferenceIndex& x, int state, unsigned char c) {
+    while (true) {
+        const int g = child_of(x, state, c);
+        if (g >= 0) return g;
+        if (state == 0) return 0;
+        state = x.nodes[static_cast<size_t>(state)].fail;
+    }
+}
+
+// Whether an occurrence of entry `e`'s name at `pos` (length `len`) stands between word
+// boundaries outside internal codes. An occurrence inside a code is passed over together with
+// the byte behind its start, so an occurrence of the same name one byte later does not count
+// either. Reads the text from pos - 3 to pos + len.
+bool stands_alone(std::string_view t, size_t pos, size_t len, int e) {
+    if (inside_code(t, pos)) return false;
+    if (pos >= 1 && inside_code(t, pos - 1) && t.compare(pos - 1, len, label(e).name) == 0)
+        return false;
+    if (pos > 0 && !kBoundary[byte_at(t, pos - 1)]) return false;
+    if (pos + len < t.size() && !kBoundary[byte_at(t, pos + len)]) return false;
+    return true;
+}
+
+struct Candidate {
     size_t pos = 0;
+    int length = 0;
+    int entry = 0;
 };
 
-// The longest name (the earliest entry on ties) that stands between boundaries, at its first
-// such occurrence. An occurrence inside a code is passed over together with the byte behind
-// its start, so an occurrence of the same name one byte later does not count either.
-Match best_match(const ReferenceIndex& x, std::string_view t, bool forced) {
-    Match best;
-    best.entry = INT_MAX;
-    // The markup mask is needed only for an occurrence that passes every other test, and most
-    // scans (the last one of every text, and texts naming no target) meet none.
-    std::vector<bool> markup;
-    bool have_markup = false;
-    int state = 0;
-    for (size_t i = 0; i < t.size(); ++i) {
-        const unsigned char c = byte_at(t, i);
-        while (true) {
-            int g = child_of(x, state, c);
-            if (g >= 0) {
-                state = g;
-                break;
-            }
-            if (state == 0) break;
-            state = x.nodes[static_cast<size_t>(state)].fail;
+// The occurrences of names in one text that the scan may link, kept from one link to the
+// next. Replacing a name by its marker changes only the bytes it covered, and whether an
+// occurrence may be linked depends only on the bytes from three before it to one behind it,
+// so after a replacement only the occurrences near the marker are looked for again; the text
+// is walked in full once (and again only when the markup mask cannot be patched, see
+// `replaced`).
+class Candidates {
+public:
+    Candidates(const ReferenceIndex& x, bool forced) : x_(x), forced_(forced) {}
+
+    // Walks the whole text.
+    void collect_all(std::string_view t) {
+        list_.clear();
+        have_markup_ = false;
+        collect(t, 0, t.size(), t.size(), 0);
+    }
+
+    // The longest name (the earliest entry on ties) at its first occurrence; entry 0 for none.
+    Candidate best() const {
+        Candidate b;
+        for (const Candidate& c : list_)
+            if (b.entry == 0 || c.length > b.length ||
+                (c.length == b.length && (c.entry < b.entry ||
+                                          (c.entry == b.entry && c.pos < b.pos))))
+                b = c;
+        return b;
+    }
+
+    // The name at `pos` (`len` bytes) of the text before has been replaced by a marker of
+    // `marker_len` bytes; `t` is the text after. `covered_esc` tells whether an ESC lay in the
+    // replaced bytes or in the three before them.
+    void replaced(std::string_view t, size_t pos, size_t len, size_t marker_len,
+                  bool covered_esc) {
+        const size_t old_end = pos + len;
+        if (have_markup_ && !patch_markup(t, pos, len, marker_len, covered_esc)) {
+            collect_all(t);
+            return;
         }
-        for (int n = x.nodes[static_cast<size_t>(state)].report; n >= 0;
-             n = x.nodes[static_cast<size_t>(n)].out) {
-            const int p = x.nodes[static_cast<size_t>(n)].pattern;
-            const int len = x.length[static_cast<size_t>(p)];
-            if (len < best.length) break;  // the chain only gets shorter
-            const int e = eligible_entry(p, forced);
-            if (e == 0 || (len == best.length && e >= best.entry)) continue;
-            const size_t pos = i + 1 - static_cast<size_t>(len);
-            if (inside_code(t, pos)) continue;
-            if (pos >= 1 && inside_code(t, pos - 1) &&
-                t.compare(pos - 1, static_cast<size_t>(len), label(e).name) == 0)
-                continue;
-            if (pos > 0 && !kBoundary[byte_at(t, pos - 1)]) continue;
-            if (i + 1 < t.size() && !kBoundary[byte_at(t, i + 1)]) continue;
-            if (!have_markup) {
-                markup = markup_mask(t);
-                have_markup = true;
+        // Drop the occurrences whose bytes, or the bytes their test reads, were replaced;
+        // move the later ones.
+        size_t kept = 0;
+        for (const Candidate& c : list_) {
+            const size_t c_end = c.pos + static_cast<size_t>(c.length);
+            if (c.pos <= old_end + 2 && c_end >= pos) continue;
+            Candidate moved = c;
+            if (moved.pos > pos) moved.pos = moved.pos - len + marker_len;
+            list_[kept++] = moved;
+        }
+        list_.resize(kept);
+        // Look again at every occurrence whose tested bytes meet the marker.
+        const size_t last_start = pos + marker_len + 2;
+        const size_t from = pos - std::min(pos, static_cast<size_t>(x_.longest));
+        const size_t to = std::min(t.size(), last_start + static_cast<size_t>(x_.longest));
+        collect(t, from, to, last_start, pos);
+    }
+
+private:
+    // Adds the occurrences lying in t[from, to) that start at or before `last_start` and end
+    // at or after `first_end` and may be linked.
+    void collect(std::string_view t, size_t from, size_t to, size_t last_start,
+                 size_t first_end) {
+        int state = 0;
+        for (size_t i = from; i < to; ++i) {
+            state = next_state(x_, state, byte_at(t, i));
+            for (int n = x_.nodes[static_cast<size_t>(state)].report; n >= 0;
+                 n = x_.nodes[static_cast<size_t>(n)].out) {
+                const int p = x_.nodes[static_cast<size_t>(n)].pattern;
+                const size_t len = static_cast<size_t>(x_.length[static_cast<size_t>(p)]);
+                const size_t pos = i + 1 - len;
+                if (pos > last_start || i + 1 < first_end) continue;
+                const int e = eligible_entry(p, forced_);
+                if (e == 0 || !stands_alone(t, pos, len, e)) continue;
+                if (!have_markup_) {
+                    markup_ = markup_mask(t);
+                    have_markup_ = true;
+                }
+                if (overlaps(markup_, pos, len)) continue;
+                list_.push_back({pos, static_cast<int>(len), e});
             }
-            if (overlaps(markup, pos, static_cast<size_t>(len))) continue;
-            best.entry = e;
-            best.length = len;
-            best.pos = pos;
         }
     }
-    if (best.length == 0) best.entry = 0;
-    return best;
-}
+
+    // Brings the markup mask up to the text after a replacement. The name was outside all
+    // markup, so the mask scan passed over its bytes without marking and leaves the marker
+    // (an internal code, stepped over whole) at the same point; the mask of the rest stays
+    // as it was. That holds unless an ESC in or just before the name changes where a code
+    // is taken to start, or an RTF hex escape right before a name at the text's end now
+    // finds its two bytes. Returns false in those cases: the mask must be built anew.
+    bool patch_markup(std::string_view t, size_t pos, size_t len, size_t marker_len,
+                      bool covered_esc) {
+        if (covered_esc) return false;
+        if (pos + marker_len == t.size() && pos >= 1 && t[pos - 1] == '\'') return false;
+        markup_.erase(markup_.begin() + static_cast<std::ptrdiff_t>(pos),
+                      markup_.begin() + static_cast<std::ptrdiff_t>(pos + len));
+        markup_.insert(markup_.begin() + static_cast<std::ptrdiff_t>(pos), marker_len, 0);
+        return true;
+    }
+
+    const ReferenceIndex& x_;
+    const bool forced_;
+    std::vector<Candidate> list_;
+    // The bytes of format markup, built only once an occurrence passes every other test:
+    // most texts name no target.
+    std::vector<unsigned char> markup_;
+    bool have_markup_ = false;
+};
 
 std::string slot_marker(int slot) {
     int s = slot >= 93 ? slot + 2 : slot;
     return std::string{kEsc, kMarkerCode, static_cast<char>(0x21 + s), kEsc};
+}
+
+// Whether an ESC lies in t[pos, pos + len) or in the three bytes before.
+bool esc_near(std::string_view t, size_t pos, size_t len) {
+    const size_t from = pos - std::min<size_t>(pos, 3);
+    return t.substr(from, pos + len - from).find(kEsc) != std::string_view::npos;
 }
 
 }  // namespace
@@ -374,13 +464,15 @@ void auto_references(std::string& text, bool forced, std::string_view image, uns
     if (label_count() == 0 || text.empty()) return;
     const ReferenceIndex& x = reference_index();
 
+    Candidates candidates(x, forced);
+    candidates.collect_all(text);
     struct Slot {
         std::string marker, replacement;
         size_t pos;
     };
     std::vector<Slot> slots;
     while (static_cast<int>(slots.size()) < kUsableSlots) {
-        const Match m = best_match(x, text, forced);
+        const Candidate m = candidates.best();
         if (m.entry == 0) break;
         label_entry& e = label_table.labels[static_cast<size_t>(m.entry)];
         e.referenced = true;
@@ -391,7 +483,9 @@ void auto_references(std::string& text, bool forced, std::string_view image, uns
                             : make_link(m.entry, forced, image, width, height);
         s.pos = m.pos;
         const size_t len = static_cast<size_t>(m.length);
+        const bool covered_esc = esc_near(text, m.pos, len);
         text.replace(m.pos, len, s.marker);
+        candidates.replaced(text, m.pos, len, s.marker.size(), covered_esc);
         for (Slot& earlier : slots)
             if (earlier.pos >= m.pos + len) earlier.pos = earlier.pos + s.marker.size() - len;
         slots.push_back(std::move(s));
