@@ -3,10 +3,12 @@
 // The result is that of the plain rule "repeatedly take the longest name that occurs (the
 // earlier target on ties) at its first occurrence standing between word boundaries, protect
 // it behind a marker, and at the end put the links in place of the markers". Instead of
-// searching the text for every target name in turn, one Aho-Corasick automaton over all
-// names finds every occurrence in a single pass over the text, so a scan costs the length of
-// the text and not the number of targets times it. The automaton is built at the first scan
-// after the label table has changed (in practice once, at the start of pass 2).
+// searching the text for every target name in turn, one trie over all names is followed from
+// every position where a name may start (the text's start and every byte behind a boundary),
+// so a scan costs the length of the text and not the number of targets times it. The
+// occurrences found are kept while the text's names are replaced one by one; after each
+// replacement only the few bytes around the marker are looked at again. The trie is built at
+// the first scan after the label table has changed (in practice once, at the start of pass 2).
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -32,16 +34,13 @@ constexpr int kUsableSlots = kSlots - 2;
 
 struct Node {
     int first_child = 0;  // children are consecutive nodes, sorted by their byte
-    int fail = 0;         // longest proper suffix that is a node
     int pattern = -1;     // the distinct name ending here, -1 for none
-    int out = -1;         // the nearest node on the fail chain that ends a name
-    int report = -1;      // the first node whose name ends here: this one, else `out`
     unsigned short child_count = 0;
     unsigned char byte = 0;
 };
 
-// The automaton over the distinct target names; rebuilt whenever the number of targets differs
-// from the one it was built for.
+// The trie of the distinct target names; rebuilt whenever the number of targets differs from
+// the one it was built for.
 struct ReferenceIndex {
     int built_for = -1;
     std::vector<Node> nodes;  // nodes[0] is the root
@@ -125,32 +124,6 @@ void build_trie(ReferenceIndex& x) {
         n.first_child = first;
         n.child_count = static_cast<unsigned short>(x.nodes.size() - static_cast<size_t>(first));
     }
-
-    // Fail and output links, in breadth-first order (the order the nodes were made in).
-    x.nodes[0].report = x.nodes[0].pattern >= 0 ? 0 : -1;
-    for (size_t v = 0; v < x.nodes.size(); ++v) {
-        const Node n = x.nodes[v];
-        for (int w = n.first_child; w < n.first_child + n.child_count; ++w) {
-            Node& child = x.nodes[static_cast<size_t>(w)];
-            int fail = 0;
-            if (v != 0) {
-                int f = n.fail;
-                while (true) {
-                    int g = child_of(x, f, child.byte);
-                    if (g >= 0) {
-                        fail = g;
-                        break;
-                    }
-                    if (f == 0) break;
-                    f = x.nodes[static_cast<size_t>(f)].fail;
-                }
-            }
-            child.fail = fail;
-            const Node& fn = x.nodes[static_cast<size_t>(fail)];
-            child.out = fn.pattern >= 0 ? fail : fn.out;
-            child.report = child.pattern >= 0 ? w : child.out;
-        }
-    }
 }
 
 const ReferenceIndex& reference_index() {
@@ -215,8 +188,8 @@ size_t next_opener(const std::array<bool, 256>& opens, std::string_view t, size_
 // ST-Guide and AmigaGuide commands. The text's own special characters are escaped by then
 // ("<" is "&lt;", "\\" a control symbol, ":" in IPF "&colon."), so every such start byte
 // that is left opens markup. Internal codes (ESC, code, byte, ESC) are stepped over whole.
-std::vector<unsigned char> markup_mask(std::string_view t) {
-    std::vector<unsigned char> mask(t.size(), 0);
+void markup_mask(std::string_view t, std::vector<unsigned char>& mask) {
+    mask.assign(t.size(), 0);
     const kiv::Format f = kiv::fmt();
     using Kind = MarkupKind;
     Kind kind = Kind::none;
@@ -228,7 +201,7 @@ std::vector<unsigned char> markup_mask(std::string_view t) {
     case kiv::Format::tex: case kiv::Format::pdf: kind = Kind::tex; break;
     case kiv::Format::ipf: kind = Kind::ipf; break;
     case kiv::Format::stg: case kiv::Format::amg: kind = Kind::guide; break;
-    default: return mask;
+    default: return;
     }
     auto is_alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     auto is_alnum = [&](char c) { return is_alpha(c) || (c >= '0' && c <= '9'); };
@@ -297,7 +270,6 @@ std::vector<unsigned char> markup_mask(std::string_view t) {
             ++i;
         }
     }
-    return mask;
 }
 
 bool overlaps(const std::vector<unsigned char>& mask, size_t pos, size_t len) {
@@ -306,16 +278,6 @@ bool overlaps(const std::vector<unsigned char>& mask, size_t pos, size_t len) {
     return std::find(mask.begin() + static_cast<std::ptrdiff_t>(pos),
                      mask.begin() + static_cast<std::ptrdiff_t>(to), 1) !=
            mask.begin() + static_cast<std::ptrdiff_t>(to);
-}
-
-// The automaton's state after reading byte `c` in state `state`.
-int next_state(const ReferenceIndex& x, int state, unsigned char c) {
-    while (true) {
-        const int g = child_of(x, state, c);
-        if (g >= 0) return g;
-        if (state == 0) return 0;
-        state = x.nodes[static_cast<size_t>(state)].fail;
-    }
 }
 
 // Whether an occurrence of entry `e`'s name at `pos` (length `len`) stands between word
@@ -329,6 +291,15 @@ bool stands_alone(std::string_view t, size_t pos, size_t len, int e) {
     if (pos > 0 && !kBoundary[byte_at(t, pos - 1)]) return false;
     if (pos + len < t.size() && !kBoundary[byte_at(t, pos + len)]) return false;
     return true;
+}
+
+// The first position from `from` up to `to` holding a byte that some name starts with, or
+// `to`. Most bytes of a text start no name; this is the loop over them.
+size_t next_name_byte(const ReferenceIndex& x, std::string_view t, size_t from, size_t to) {
+    const int* root = x.root_next.data();
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(t.data());
+    while (from < to && root[bytes[from]] < 0) ++from;
+    return from;
 }
 
 struct Candidate {
@@ -345,13 +316,20 @@ struct Candidate {
 // `replaced`).
 class Candidates {
 public:
-    Candidates(const ReferenceIndex& x, bool forced) : x_(x), forced_(forced) {}
+    // The lists are kept between texts, so that their room is reused.
+    struct Storage {
+        std::vector<Candidate> list;
+        std::vector<unsigned char> markup;
+    };
+
+    Candidates(const ReferenceIndex& x, bool forced, Storage& storage)
+        : x_(x), forced_(forced), list_(storage.list), markup_(storage.markup) {}
 
     // Walks the whole text.
     void collect_all(std::string_view t) {
         list_.clear();
         have_markup_ = false;
-        collect(t, 0, t.size(), t.size(), 0);
+        collect(t, 0, t.size(), 0);
     }
 
     // The longest name (the earliest entry on ties) at its first occurrence; entry 0 for none.
@@ -387,36 +365,43 @@ public:
         }
         list_.resize(kept);
         // Look again at every occurrence whose tested bytes meet the marker.
-        const size_t last_start = pos + marker_len + 2;
-        const size_t from = pos - std::min(pos, static_cast<size_t>(x_.longest));
-        const size_t to = std::min(t.size(), last_start + static_cast<size_t>(x_.longest));
-        collect(t, from, to, last_start, pos);
+        const size_t first_start = pos - std::min(pos, static_cast<size_t>(x_.longest));
+        collect(t, first_start, pos + marker_len + 2, pos);
     }
 
 private:
-    // Adds the occurrences lying in t[from, to) that start at or before `last_start` and end
-    // at or after `first_end` and may be linked.
-    void collect(std::string_view t, size_t from, size_t to, size_t last_start,
-                 size_t first_end) {
-        int state = 0;
-        for (size_t i = from; i < to; ++i) {
-            state = next_state(x_, state, byte_at(t, i));
-            for (int n = x_.nodes[static_cast<size_t>(state)].report; n >= 0;
-                 n = x_.nodes[static_cast<size_t>(n)].out) {
-                const int p = x_.nodes[static_cast<size_t>(n)].pattern;
-                const size_t len = static_cast<size_t>(x_.length[static_cast<size_t>(p)]);
-                const size_t pos = i + 1 - len;
-                if (pos > last_start || i + 1 < first_end) continue;
-                const int e = eligible_entry(p, forced_);
-                if (e == 0 || !stands_alone(t, pos, len, e)) continue;
-                if (!have_markup_) {
-                    markup_ = markup_mask(t);
-                    have_markup_ = true;
-                }
-                if (overlaps(markup_, pos, len)) continue;
-                list_.push_back({pos, static_cast<int>(len), e});
+    // Adds the occurrences that start from `first_start` to `last_start`, end at or after
+    // `first_end` and may be linked. A name may start only at the text's start or behind a
+    // boundary byte, so only those positions are looked at; from each, the trie is followed
+    // along the text for as long as some name continues it.
+    void collect(std::string_view t, size_t first_start, size_t last_start, size_t first_end) {
+        const size_t n = t.size();
+        last_start = std::min(last_start, n - 1);
+        for (size_t s = first_start; s <= last_start; ++s) {
+            s = next_name_byte(x_, t, s, last_start + 1);
+            if (s > last_start) break;
+            if (s > 0 && !kBoundary[byte_at(t, s - 1)]) continue;
+            int node = x_.root_next[byte_at(t, s)];
+            for (size_t i = s; node >= 0;) {
+                const int p = x_.nodes[static_cast<size_t>(node)].pattern;
+                if (p >= 0 && i + 1 >= first_end) consider(t, s, p);
+                if (++i == n) break;
+                node = child_of(x_, node, byte_at(t, i));
             }
         }
+    }
+
+    // Adds the occurrence of pattern `p` at `pos` if it may be linked.
+    void consider(std::string_view t, size_t pos, int p) {
+        const size_t len = static_cast<size_t>(x_.length[static_cast<size_t>(p)]);
+        const int e = eligible_entry(p, forced_);
+        if (e == 0 || !stands_alone(t, pos, len, e)) return;
+        if (!have_markup_) {
+            markup_mask(t, markup_);
+            have_markup_ = true;
+        }
+        if (overlaps(markup_, pos, len)) return;
+        list_.push_back({pos, static_cast<int>(len), e});
     }
 
     // Brings the markup mask up to the text after a replacement. The name was outside all
@@ -437,10 +422,10 @@ private:
 
     const ReferenceIndex& x_;
     const bool forced_;
-    std::vector<Candidate> list_;
+    std::vector<Candidate>& list_;
     // The bytes of format markup, built only once an occurrence passes every other test:
     // most texts name no target.
-    std::vector<unsigned char> markup_;
+    std::vector<unsigned char>& markup_;
     bool have_markup_ = false;
 };
 
@@ -464,7 +449,8 @@ void auto_references(std::string& text, bool forced, std::string_view image, uns
     if (label_count() == 0 || text.empty()) return;
     const ReferenceIndex& x = reference_index();
 
-    Candidates candidates(x, forced);
+    static Candidates::Storage storage;
+    Candidates candidates(x, forced, storage);
     candidates.collect_all(text);
     struct Slot {
         std::string marker, replacement;
