@@ -80,21 +80,27 @@ int child_of(const ReferenceIndex& x, int node, unsigned char c) {
     return -1;
 }
 
+// Builds the trie breadth first. Each node stands for the run of names sharing its prefix;
+// the run is split by the byte behind the prefix with a counting pass, so the names are never
+// sorted as whole strings, and a run whose names all go on with the same byte (the common
+// case: names share long prefixes) is passed down unchanged. Children come out in byte order.
 void build_trie(ReferenceIndex& x) {
     const detail::LabelNames& names = detail::label_names;
     const size_t count = names.first_entry.size();
-    // The names in byte order, each with its pattern number.
-    std::vector<std::pair<std::string_view, int>> sorted(count);
+    std::vector<std::string_view> name(count);  // pattern -> its name
+    std::vector<int> run(count);                // pattern numbers, grouped run by run
     x.length.resize(count);
+    x.longest = 0;
     for (size_t p = 0; p < count; ++p) {
-        sorted[p] = {label(names.first_entry[p]).name, static_cast<int>(p)};
-        x.length[p] = static_cast<int>(sorted[p].first.size());
+        name[p] = label(names.first_entry[p]).name;
+        run[p] = static_cast<int>(p);
+        x.length[p] = static_cast<int>(name[p].size());
         x.longest = std::max(x.longest, x.length[p]);
     }
-    std::sort(sorted.begin(), sorted.end());
-    auto name = [&](size_t i) { return sorted[i].first; };
+    auto byte_of = [&](size_t i, size_t depth) {
+        return byte_at(name[static_cast<size_t>(run[i])], depth);
+    };
 
-    // Breadth first: each node stands for the run of sorted names sharing its prefix.
     struct Range {
         int node;
         size_t lo, hi, depth;
@@ -102,23 +108,51 @@ void build_trie(ReferenceIndex& x) {
     x.nodes.assign(1, Node{});
     x.root_next.fill(-1);
     std::vector<Range> queue{{0, 0, count, 0}};
+    std::vector<int> scratch(count);
+    std::array<size_t, 256> bucket{};  // byte -> names going on with it, then where they go
+    std::vector<unsigned char> present;
     for (size_t qi = 0; qi < queue.size(); ++qi) {
         const Range r = queue[qi];
-        size_t i = r.lo;
-        if (i < r.hi && name(i).size() == r.depth)
-            x.nodes[static_cast<size_t>(r.node)].pattern = sorted[i++].second;
+        // One pass: the name that ends here (names are distinct: at most one) and the bytes
+        // the others go on with.
+        present.clear();
+        size_t lo = r.lo;
+        for (size_t i = r.lo; i < r.hi; ++i) {
+            if (name[static_cast<size_t>(run[i])].size() == r.depth) {
+                x.nodes[static_cast<size_t>(r.node)].pattern = run[i];
+                std::swap(run[i], run[lo++]);
+                continue;
+            }
+            if (bucket[byte_of(i, r.depth)]++ == 0) present.push_back(byte_of(i, r.depth));
+        }
+        std::sort(present.begin(), present.end());
+        // Group the rest by that byte, in byte order (nothing to move when all go on alike).
+        size_t at = lo;
+        for (unsigned char c : present) {
+            const size_t n = bucket[c];
+            bucket[c] = at;
+            at += n;
+        }
         const int first = static_cast<int>(x.nodes.size());
-        while (i < r.hi) {
-            const unsigned char c = byte_at(name(i), r.depth);
-            size_t j = i;
-            while (j < r.hi && byte_at(name(j), r.depth) == c) ++j;
+        if (present.size() > 1) {
+            for (size_t i = lo; i < r.hi; ++i) scratch[bucket[byte_of(i, r.depth)]++] = run[i];
+            std::copy(scratch.begin() + static_cast<std::ptrdiff_t>(lo),
+                      scratch.begin() + static_cast<std::ptrdiff_t>(r.hi),
+                      run.begin() + static_cast<std::ptrdiff_t>(lo));
+        } else if (!present.empty()) {
+            bucket[present[0]] = r.hi;
+        }
+        // Each bucket now holds the end of its group.
+        size_t from = lo;
+        for (unsigned char c : present) {
             Node child;
             child.byte = c;
             const int id = static_cast<int>(x.nodes.size());
             x.nodes.push_back(child);
             if (r.node == 0) x.root_next[c] = id;
-            queue.push_back({id, i, j, r.depth + 1});
-            i = j;
+            queue.push_back({id, from, bucket[c], r.depth + 1});
+            from = bucket[c];
+            bucket[c] = 0;
         }
         Node& n = x.nodes[static_cast<size_t>(r.node)];
         n.first_child = first;

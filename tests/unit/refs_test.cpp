@@ -487,7 +487,7 @@ TEST_F(RefsTest, ScanEqualsThePlainRuleOnGeneratedTexts) {
 // packed next to each other (a replaced name makes the byte behind it a boundary), and some
 // texts name more than 199 targets.
 TEST_F(RefsTest, ScanEqualsThePlainRuleAmidMarkupAndPackedNames) {
-    const std::string name_bytes = "aab.!<&;'\\";
+    const std::string name_bytes = "aab.!<&;'\\\xe4\x81";
     const std::vector<std::string> pieces = {
         " ", ".", "x", "a", "'", ";", "<", ">", "&", "\\", "\x1b", "<b>", "</b>", "&amp;", "&#3",
         "\\b ", "\\'e4", "\\fs-20", "\x1b\x01\x05\x1b", "\x1b\x03" "a\x1b",
@@ -505,7 +505,7 @@ TEST_F(RefsTest, ScanEqualsThePlainRuleAmidMarkupAndPackedNames) {
             if (!names.empty() && pick(3) == 0) n = names[pick(names.size())];
             const size_t len = 1 + pick(3);
             for (size_t k = 0; k < len; ++k) {
-                // Mostly letters and dots, now and then a byte of markup.
+                // Mostly letters and dots, now and then a byte of markup or an 8-bit byte.
                 const size_t b = pick(8) == 0 ? pick(name_bytes.size()) : pick(4);
                 n += name_bytes[b];
             }
