@@ -47,6 +47,7 @@ struct ReferenceIndex {
     std::vector<int> length;  // pattern -> length of its name
     int longest = 0;          // the longest name's length
     std::array<int, 256> root_next{};
+    std::array<bool, 256> starts_name{};  // the bytes some name starts with
 };
 ReferenceIndex index_state;
 
@@ -107,6 +108,7 @@ void build_trie(ReferenceIndex& x) {
     };
     x.nodes.assign(1, Node{});
     x.root_next.fill(-1);
+    x.starts_name.fill(false);
     std::vector<Range> queue{{0, 0, count, 0}};
     std::vector<int> scratch(count);
     std::array<size_t, 256> bucket{};  // byte -> names going on with it, then where they go
@@ -149,7 +151,10 @@ void build_trie(ReferenceIndex& x) {
             child.byte = c;
             const int id = static_cast<int>(x.nodes.size());
             x.nodes.push_back(child);
-            if (r.node == 0) x.root_next[c] = id;
+            if (r.node == 0) {
+                x.root_next[c] = id;
+                x.starts_name[c] = true;
+            }
             queue.push_back({id, from, bucket[c], r.depth + 1});
             from = bucket[c];
             bucket[c] = 0;
@@ -328,11 +333,18 @@ bool stands_alone(std::string_view t, size_t pos, size_t len, int e) {
 }
 
 // The first position from `from` up to `to` holding a byte that some name starts with, or
-// `to`. Most bytes of a text start no name; this is the loop over them.
+// `to`. Most bytes of a text start no name: this loop runs over nearly all of them, four at a
+// time while four are left.
 size_t next_name_byte(const ReferenceIndex& x, std::string_view t, size_t from, size_t to) {
-    const int* root = x.root_next.data();
+    const bool* starts = x.starts_name.data();
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(t.data());
-    while (from < to && root[bytes[from]] < 0) ++from;
+    for (; from + 4 <= to; from += 4) {
+        if (starts[bytes[from]]) return from;
+        if (starts[bytes[from + 1]]) return from + 1;
+        if (starts[bytes[from + 2]]) return from + 2;
+        if (starts[bytes[from + 3]]) return from + 3;
+    }
+    while (from < to && !starts[bytes[from]]) ++from;
     return from;
 }
 
