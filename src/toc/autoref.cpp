@@ -216,10 +216,21 @@ const std::array<bool, 256>& markup_openers(MarkupKind kind) {
     return kOpeners[static_cast<size_t>(kind)];
 }
 
-// The position of the first byte at or after `i` that may open markup, or the text's size.
-size_t next_opener(const std::array<bool, 256>& opens, std::string_view t, size_t i) {
-    while (i < t.size() && !opens[byte_at(t, i)]) ++i;
-    return i;
+// The first position from `from` up to `to` whose byte is in `set`, or `to`. The scan runs
+// this over nearly every byte of a text (the bytes no name starts with, the bytes that open no
+// markup), so it tests four bytes a round while four are left.
+size_t next_in_set(const std::array<bool, 256>& set, std::string_view t, size_t from,
+                   size_t to) {
+    const bool* in = set.data();
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(t.data());
+    for (; from + 4 <= to; from += 4) {
+        if (in[bytes[from]]) return from;
+        if (in[bytes[from + 1]]) return from + 1;
+        if (in[bytes[from + 2]]) return from + 2;
+        if (in[bytes[from + 3]]) return from + 3;
+    }
+    while (from < to && !in[bytes[from]]) ++from;
+    return from;
 }
 
 // The bytes of the line that belong to the output format's own markup, which a name must not
@@ -251,7 +262,7 @@ void markup_mask(std::string_view t, std::vector<unsigned char>& mask) {
     const size_t n = t.size();
     size_t i = 0;
     while (i < n) {
-        i = next_opener(opens, t, i);
+        i = next_in_set(opens, t, i, n);
         if (i >= n) break;
         const char c = t[i];
         if (c == kEsc && i + 3 < n && t[i + 3] == kEsc) {
@@ -332,22 +343,6 @@ bool stands_alone(std::string_view t, size_t pos, size_t len, int e) {
     return true;
 }
 
-// The first position from `from` up to `to` holding a byte that some name starts with, or
-// `to`. Most bytes of a text start no name: this loop runs over nearly all of them, four at a
-// time while four are left.
-size_t next_name_byte(const ReferenceIndex& x, std::string_view t, size_t from, size_t to) {
-    const bool* starts = x.starts_name.data();
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(t.data());
-    for (; from + 4 <= to; from += 4) {
-        if (starts[bytes[from]]) return from;
-        if (starts[bytes[from + 1]]) return from + 1;
-        if (starts[bytes[from + 2]]) return from + 2;
-        if (starts[bytes[from + 3]]) return from + 3;
-    }
-    while (from < to && !starts[bytes[from]]) ++from;
-    return from;
-}
-
 struct Candidate {
     size_t pos = 0;
     int length = 0;
@@ -424,7 +419,7 @@ private:
         const size_t n = t.size();
         last_start = std::min(last_start, n - 1);
         for (size_t s = first_start; s <= last_start; ++s) {
-            s = next_name_byte(x_, t, s, last_start + 1);
+            s = next_in_set(x_.starts_name, t, s, last_start + 1);
             if (s > last_start) break;
             if (s > 0 && !kBoundary[byte_at(t, s - 1)]) continue;
             int node = x_.root_next[byte_at(t, s)];
