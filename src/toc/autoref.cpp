@@ -11,7 +11,6 @@
 // the first scan after the label table has changed (in practice once, at the start of pass 2).
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -349,6 +348,13 @@ struct Candidate {
     int entry = 0;
 };
 
+// A replaced name: its marker in the text, what takes the marker's place at the end, and
+// where the marker stands.
+struct Slot {
+    std::string marker, replacement;
+    size_t pos;
+};
+
 // The occurrences of names in one text that the scan may link, kept from one link to the
 // next. Replacing a name by its marker changes only the bytes it covered, and whether an
 // occurrence may be linked depends only on the bytes from three before it to one behind it,
@@ -357,10 +363,12 @@ struct Candidate {
 // `replaced`).
 class Candidates {
 public:
-    // The lists are kept between texts, so that their room is reused.
+    // The lists of a scan (and its slots) are kept between texts, so that their room is
+    // reused.
     struct Storage {
         std::vector<Candidate> list;
         std::vector<unsigned char> markup;
+        std::vector<Slot> slots;
     };
 
     Candidates(const ReferenceIndex& x, bool forced, Storage& storage)
@@ -493,11 +501,8 @@ void auto_references(std::string& text, bool forced, std::string_view image, uns
     static Candidates::Storage storage;
     Candidates candidates(x, forced, storage);
     candidates.collect_all(text);
-    struct Slot {
-        std::string marker, replacement;
-        size_t pos;
-    };
-    std::vector<Slot> slots;
+    std::vector<Slot>& slots = storage.slots;
+    slots.clear();
     while (static_cast<int>(slots.size()) < kUsableSlots) {
         const Candidate m = candidates.best();
         if (m.entry == 0) break;
