@@ -463,9 +463,12 @@ private:
                       bool covered_esc) {
         if (covered_esc) return false;
         if (pos + marker_len == t.size() && pos >= 1 && t[pos - 1] == '\'') return false;
-        markup_.erase(markup_.begin() + static_cast<std::ptrdiff_t>(pos),
-                      markup_.begin() + static_cast<std::ptrdiff_t>(pos + len));
-        markup_.insert(markup_.begin() + static_cast<std::ptrdiff_t>(pos), marker_len, 0);
+        // The marker's bytes are unmarked, as the name's were: only the length changes.
+        const auto at = markup_.begin() + static_cast<std::ptrdiff_t>(pos);
+        if (len >= marker_len)
+            markup_.erase(at, at + static_cast<std::ptrdiff_t>(len - marker_len));
+        else
+            markup_.insert(at, marker_len - len, 0);
         return true;
     }
 

@@ -436,6 +436,22 @@ TEST_F(RefsTest, NamesInsideFormatMarkupStayAlone) {
     SetUp();
 }
 
+// A name longer or shorter than the marker that stands in for it while the text is scanned:
+// the markup behind it stays where it is, and a name next to it is still linked.
+TEST_F(RefsTest, MarkupBehindAReplacedNameKeepsItsPlace) {
+    kiv::options.format = Format::ldoc;
+    node("abcdef");
+    node("ab");
+    node("b");
+    node("Text");
+    inside(4);
+    EXPECT_EQ(scan("abcdef.b<i>"),
+              "<ref id=\"abcdef\" name=\"abcdef\">.<ref id=\"b\" name=\"b\"><i>");
+    EXPECT_EQ(scan("ab.b<i>"), "<ref id=\"ab\" name=\"ab\">.<ref id=\"b\" name=\"b\"><i>");
+    EXPECT_EQ(scan("abcdef.<b>b</b>"),
+              "<ref id=\"abcdef\" name=\"abcdef\">.<b><ref id=\"b\" name=\"b\"></b>");
+}
+
 TEST_F(RefsTest, ScanEqualsThePlainRuleOnGeneratedTexts) {
     // Small alphabets, so that names overlap, share prefixes, sit inside other names and
     // words, next to markers, and repeat; marker index bytes are among the name bytes.
@@ -503,7 +519,8 @@ TEST_F(RefsTest, ScanEqualsThePlainRuleAmidMarkupAndPackedNames) {
         for (int t = 0; t < targets; ++t) {
             std::string n;
             if (!names.empty() && pick(3) == 0) n = names[pick(names.size())];
-            const size_t len = 1 + pick(3);
+            // Some names longer than a marker, some shorter.
+            const size_t len = 1 + pick(pick(3) == 0 ? 8 : 3);
             for (size_t k = 0; k < len; ++k) {
                 // Mostly letters and dots, now and then a byte of markup or an 8-bit byte.
                 const size_t b = pick(8) == 0 ? pick(name_bytes.size()) : pick(4);
