@@ -3,13 +3,14 @@
 // The result is that of the plain rule "repeatedly take the longest name that occurs (the
 // earlier target on ties) at its first occurrence standing between word boundaries, protect
 // it behind a marker, and at the end put the links in place of the markers". Instead of
-// searching the text for every target name in turn, one Aho-Corasick automaton over all
-// names finds every occurrence in a single pass over the text, so a scan costs the length of
-// the text and not the number of targets times it. The automaton is built at the first scan
-// after the label table has changed (in practice once, at the start of pass 2).
+// searching the text for every target name in turn, one trie over all names is followed from
+// every position where a name may start (the text's start and every byte behind a boundary),
+// so a scan costs the length of the text and not the number of targets times it. The
+// occurrences found are kept while the text's names are replaced one by one; after each
+// replacement only the few bytes around the marker are looked at again. The trie is built at
+// the first scan after the label table has changed (in practice once, at the start of pass 2).
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,21 +33,20 @@ constexpr int kUsableSlots = kSlots - 2;
 
 struct Node {
     int first_child = 0;  // children are consecutive nodes, sorted by their byte
-    int fail = 0;         // longest proper suffix that is a node
     int pattern = -1;     // the distinct name ending here, -1 for none
-    int out = -1;         // the nearest node on the fail chain that ends a name
-    int report = -1;      // the first node whose name ends here: this one, else `out`
     unsigned short child_count = 0;
     unsigned char byte = 0;
 };
 
-// The automaton over the distinct target names; rebuilt whenever the number of targets differs
-// from the one it was built for.
+// The trie of the distinct target names; rebuilt whenever the number of targets differs from
+// the one it was built for.
 struct ReferenceIndex {
     int built_for = -1;
     std::vector<Node> nodes;  // nodes[0] is the root
     std::vector<int> length;  // pattern -> length of its name
+    int longest = 0;          // the longest name's length
     std::array<int, 256> root_next{};
+    std::array<bool, 256> starts_name{};  // the bytes some name starts with
 };
 ReferenceIndex index_state;
 
@@ -80,74 +80,87 @@ int child_of(const ReferenceIndex& x, int node, unsigned char c) {
     return -1;
 }
 
+// Builds the trie breadth first. Each node stands for the run of names sharing its prefix;
+// the run is split by the byte behind the prefix with a counting pass, so the names are never
+// sorted as whole strings, and a run whose names all go on with the same byte (the common
+// case: names share long prefixes) is passed down unchanged. Children come out in byte order.
 void build_trie(ReferenceIndex& x) {
     const detail::LabelNames& names = detail::label_names;
     const size_t count = names.first_entry.size();
-    // The names in byte order, each with its pattern number.
-    std::vector<std::pair<std::string_view, int>> sorted(count);
+    std::vector<std::string_view> name(count);  // pattern -> its name
+    std::vector<int> run(count);                // pattern numbers, grouped run by run
     x.length.resize(count);
+    x.longest = 0;
     for (size_t p = 0; p < count; ++p) {
-        sorted[p] = {label(names.first_entry[p]).name, static_cast<int>(p)};
-        x.length[p] = static_cast<int>(sorted[p].first.size());
+        name[p] = label(names.first_entry[p]).name;
+        run[p] = static_cast<int>(p);
+        x.length[p] = static_cast<int>(name[p].size());
+        x.longest = std::max(x.longest, x.length[p]);
     }
-    std::sort(sorted.begin(), sorted.end());
-    auto name = [&](size_t i) { return sorted[i].first; };
+    auto byte_of = [&](size_t i, size_t depth) {
+        return byte_at(name[static_cast<size_t>(run[i])], depth);
+    };
 
-    // Breadth first: each node stands for the run of sorted names sharing its prefix.
     struct Range {
         int node;
         size_t lo, hi, depth;
     };
     x.nodes.assign(1, Node{});
     x.root_next.fill(-1);
+    x.starts_name.fill(false);
     std::vector<Range> queue{{0, 0, count, 0}};
+    std::vector<int> scratch(count);
+    std::array<size_t, 256> bucket{};  // byte -> names going on with it, then where they go
+    std::vector<unsigned char> present;
     for (size_t qi = 0; qi < queue.size(); ++qi) {
         const Range r = queue[qi];
-        size_t i = r.lo;
-        if (i < r.hi && name(i).size() == r.depth)
-            x.nodes[static_cast<size_t>(r.node)].pattern = sorted[i++].second;
+        // One pass: the name that ends here (names are distinct: at most one) and the bytes
+        // the others go on with.
+        present.clear();
+        size_t lo = r.lo;
+        for (size_t i = r.lo; i < r.hi; ++i) {
+            if (name[static_cast<size_t>(run[i])].size() == r.depth) {
+                x.nodes[static_cast<size_t>(r.node)].pattern = run[i];
+                std::swap(run[i], run[lo++]);
+                continue;
+            }
+            if (bucket[byte_of(i, r.depth)]++ == 0) present.push_back(byte_of(i, r.depth));
+        }
+        std::sort(present.begin(), present.end());
+        // Group the rest by that byte, in byte order (nothing to move when all go on alike).
+        size_t at = lo;
+        for (unsigned char c : present) {
+            const size_t n = bucket[c];
+            bucket[c] = at;
+            at += n;
+        }
         const int first = static_cast<int>(x.nodes.size());
-        while (i < r.hi) {
-            const unsigned char c = byte_at(name(i), r.depth);
-            size_t j = i;
-            while (j < r.hi && byte_at(name(j), r.depth) == c) ++j;
+        if (present.size() > 1) {
+            for (size_t i = lo; i < r.hi; ++i) scratch[bucket[byte_of(i, r.depth)]++] = run[i];
+            std::copy(scratch.begin() + static_cast<std::ptrdiff_t>(lo),
+                      scratch.begin() + static_cast<std::ptrdiff_t>(r.hi),
+                      run.begin() + static_cast<std::ptrdiff_t>(lo));
+        } else if (!present.empty()) {
+            bucket[present[0]] = r.hi;
+        }
+        // Each bucket now holds the end of its group.
+        size_t from = lo;
+        for (unsigned char c : present) {
             Node child;
             child.byte = c;
             const int id = static_cast<int>(x.nodes.size());
             x.nodes.push_back(child);
-            if (r.node == 0) x.root_next[c] = id;
-            queue.push_back({id, i, j, r.depth + 1});
-            i = j;
+            if (r.node == 0) {
+                x.root_next[c] = id;
+                x.starts_name[c] = true;
+            }
+            queue.push_back({id, from, bucket[c], r.depth + 1});
+            from = bucket[c];
+            bucket[c] = 0;
         }
         Node& n = x.nodes[static_cast<size_t>(r.node)];
         n.first_child = first;
         n.child_count = static_cast<unsigned short>(x.nodes.size() - static_cast<size_t>(first));
-    }
-
-    // Fail and output links, in breadth-first order (the order the nodes were made in).
-    x.nodes[0].report = x.nodes[0].pattern >= 0 ? 0 : -1;
-    for (size_t v = 0; v < x.nodes.size(); ++v) {
-        const Node n = x.nodes[v];
-        for (int w = n.first_child; w < n.first_child + n.child_count; ++w) {
-            Node& child = x.nodes[static_cast<size_t>(w)];
-            int fail = 0;
-            if (v != 0) {
-                int f = n.fail;
-                while (true) {
-                    int g = child_of(x, f, child.byte);
-                    if (g >= 0) {
-                        fail = g;
-                        break;
-                    }
-                    if (f == 0) break;
-                    f = x.nodes[static_cast<size_t>(f)].fail;
-                }
-            }
-            child.fail = fail;
-            const Node& fn = x.nodes[static_cast<size_t>(fail)];
-            child.out = fn.pattern >= 0 ? fail : fn.out;
-            child.report = child.pattern >= 0 ? w : child.out;
-        }
     }
 }
 
@@ -202,10 +215,21 @@ const std::array<bool, 256>& markup_openers(MarkupKind kind) {
     return kOpeners[static_cast<size_t>(kind)];
 }
 
-// The position of the first byte at or after `i` that may open markup, or the text's size.
-size_t next_opener(const std::array<bool, 256>& opens, std::string_view t, size_t i) {
-    while (i < t.size() && !opens[byte_at(t, i)]) ++i;
-    return i;
+// The first position from `from` up to `to` whose byte is in `set`, or `to`. The scan runs
+// this over nearly every byte of a text (the bytes no name starts with, the bytes that open no
+// markup), so it tests four bytes a round while four are left.
+size_t next_in_set(const std::array<bool, 256>& set, std::string_view t, size_t from,
+                   size_t to) {
+    const bool* in = set.data();
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(t.data());
+    for (; from + 4 <= to; from += 4) {
+        if (in[bytes[from]]) return from;
+        if (in[bytes[from + 1]]) return from + 1;
+        if (in[bytes[from + 2]]) return from + 2;
+        if (in[bytes[from + 3]]) return from + 3;
+    }
+    while (from < to && !in[bytes[from]]) ++from;
+    return from;
 }
 
 // The bytes of the line that belong to the output format's own markup, which a name must not
@@ -213,8 +237,8 @@ size_t next_opener(const std::array<bool, 256>& opens, std::string_view t, size_
 // ST-Guide and AmigaGuide commands. The text's own special characters are escaped by then
 // ("<" is "&lt;", "\\" a control symbol, ":" in IPF "&colon."), so every such start byte
 // that is left opens markup. Internal codes (ESC, code, byte, ESC) are stepped over whole.
-std::vector<bool> markup_mask(std::string_view t) {
-    std::vector<bool> mask(t.size(), false);
+void markup_mask(std::string_view t, std::vector<unsigned char>& mask) {
+    mask.assign(t.size(), 0);
     const kiv::Format f = kiv::fmt();
     using Kind = MarkupKind;
     Kind kind = Kind::none;
@@ -226,18 +250,18 @@ std::vector<bool> markup_mask(std::string_view t) {
     case kiv::Format::tex: case kiv::Format::pdf: kind = Kind::tex; break;
     case kiv::Format::ipf: kind = Kind::ipf; break;
     case kiv::Format::stg: case kiv::Format::amg: kind = Kind::guide; break;
-    default: return mask;
+    default: return;
     }
     auto is_alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     auto is_alnum = [&](char c) { return is_alpha(c) || (c >= '0' && c <= '9'); };
     auto mark = [&](size_t from, size_t to) {
-        for (size_t k = from; k < to && k < t.size(); ++k) mask[k] = true;
+        for (size_t k = from; k < to && k < t.size(); ++k) mask[k] = 1;
     };
     const std::array<bool, 256>& opens = markup_openers(kind);
     const size_t n = t.size();
     size_t i = 0;
     while (i < n) {
-        i = next_opener(opens, t, i);
+        i = next_in_set(opens, t, i, n);
         if (i >= n) break;
         const char c = t[i];
         if (c == kEsc && i + 3 < n && t[i + 3] == kEsc) {
@@ -295,74 +319,177 @@ std::vector<bool> markup_mask(std::string_view t) {
             ++i;
         }
     }
-    return mask;
 }
 
-bool overlaps(const std::vector<bool>& mask, size_t pos, size_t len) {
-    for (size_t k = pos; k < pos + len && k < mask.size(); ++k)
-        if (mask[k]) return true;
-    return false;
+bool overlaps(const std::vector<unsigned char>& mask, size_t pos, size_t len) {
+    if (pos >= mask.size()) return false;
+    const size_t to = std::min(pos + len, mask.size());
+    return std::find(mask.begin() + static_cast<std::ptrdiff_t>(pos),
+                     mask.begin() + static_cast<std::ptrdiff_t>(to), 1) !=
+           mask.begin() + static_cast<std::ptrdiff_t>(to);
 }
 
-struct Match {
-    int entry = 0;
-    int length = 0;
+// Whether an occurrence of entry `e`'s name at `pos` (length `len`) stands between word
+// boundaries outside internal codes. An occurrence inside a code is passed over together with
+// the byte behind its start, so an occurrence of the same name one byte later does not count
+// either. Reads the text from pos - 3 to pos + len.
+bool stands_alone(std::string_view t, size_t pos, size_t len, int e) {
+    if (inside_code(t, pos)) return false;
+    if (pos >= 1 && inside_code(t, pos - 1) && t.compare(pos - 1, len, label(e).name) == 0)
+        return false;
+    if (pos > 0 && !kBoundary[byte_at(t, pos - 1)]) return false;
+    if (pos + len < t.size() && !kBoundary[byte_at(t, pos + len)]) return false;
+    return true;
+}
+
+struct Candidate {
     size_t pos = 0;
+    int length = 0;
+    int entry = 0;
 };
 
-// The longest name (the earliest entry on ties) that stands between boundaries, at its first
-// such occurrence. An occurrence inside a code is passed over together with the byte behind
-// its start, so an occurrence of the same name one byte later does not count either.
-Match best_match(const ReferenceIndex& x, std::string_view t, bool forced) {
-    Match best;
-    best.entry = INT_MAX;
-    // The markup mask is needed only for an occurrence that passes every other test, and most
-    // scans (the last one of every text, and texts naming no target) meet none.
-    std::vector<bool> markup;
-    bool have_markup = false;
-    int state = 0;
-    for (size_t i = 0; i < t.size(); ++i) {
-        const unsigned char c = byte_at(t, i);
-        while (true) {
-            int g = child_of(x, state, c);
-            if (g >= 0) {
-                state = g;
-                break;
-            }
-            if (state == 0) break;
-            state = x.nodes[static_cast<size_t>(state)].fail;
+// A replaced name: its marker in the text, what takes the marker's place at the end, and
+// where the marker stands.
+struct Slot {
+    std::string marker, replacement;
+    size_t pos;
+};
+
+// The occurrences of names in one text that the scan may link, kept from one link to the
+// next. Replacing a name by its marker changes only the bytes it covered, and whether an
+// occurrence may be linked depends only on the bytes from three before it to one behind it,
+// so after a replacement only the occurrences near the marker are looked for again; the text
+// is walked in full once (and again only when the markup mask cannot be patched, see
+// `replaced`).
+class Candidates {
+public:
+    // The lists of a scan (and its slots) are kept between texts, so that their room is
+    // reused.
+    struct Storage {
+        std::vector<Candidate> list;
+        std::vector<unsigned char> markup;
+        std::vector<Slot> slots;
+    };
+
+    Candidates(const ReferenceIndex& x, bool forced, Storage& storage)
+        : x_(x), forced_(forced), list_(storage.list), markup_(storage.markup) {}
+
+    // Walks the whole text.
+    void collect_all(std::string_view t) {
+        list_.clear();
+        have_markup_ = false;
+        collect(t, 0, t.size(), 0);
+    }
+
+    // The longest name (the earliest entry on ties) at its first occurrence; entry 0 for none.
+    Candidate best() const {
+        Candidate b;
+        for (const Candidate& c : list_)
+            if (b.entry == 0 || c.length > b.length ||
+                (c.length == b.length && (c.entry < b.entry ||
+                                          (c.entry == b.entry && c.pos < b.pos))))
+                b = c;
+        return b;
+    }
+
+    // The name at `pos` (`len` bytes) of the text before has been replaced by a marker of
+    // `marker_len` bytes; `t` is the text after. `covered_esc` tells whether an ESC lay in the
+    // replaced bytes or in the three before them.
+    void replaced(std::string_view t, size_t pos, size_t len, size_t marker_len,
+                  bool covered_esc) {
+        const size_t old_end = pos + len;
+        if (have_markup_ && !patch_markup(t, pos, len, marker_len, covered_esc)) {
+            collect_all(t);
+            return;
         }
-        for (int n = x.nodes[static_cast<size_t>(state)].report; n >= 0;
-             n = x.nodes[static_cast<size_t>(n)].out) {
-            const int p = x.nodes[static_cast<size_t>(n)].pattern;
-            const int len = x.length[static_cast<size_t>(p)];
-            if (len < best.length) break;  // the chain only gets shorter
-            const int e = eligible_entry(p, forced);
-            if (e == 0 || (len == best.length && e >= best.entry)) continue;
-            const size_t pos = i + 1 - static_cast<size_t>(len);
-            if (inside_code(t, pos)) continue;
-            if (pos >= 1 && inside_code(t, pos - 1) &&
-                t.compare(pos - 1, static_cast<size_t>(len), label(e).name) == 0)
-                continue;
-            if (pos > 0 && !kBoundary[byte_at(t, pos - 1)]) continue;
-            if (i + 1 < t.size() && !kBoundary[byte_at(t, i + 1)]) continue;
-            if (!have_markup) {
-                markup = markup_mask(t);
-                have_markup = true;
+        // Drop the occurrences whose bytes, or the bytes their test reads, were replaced;
+        // move the later ones.
+        size_t kept = 0;
+        for (const Candidate& c : list_) {
+            const size_t c_end = c.pos + static_cast<size_t>(c.length);
+            if (c.pos <= old_end + 2 && c_end >= pos) continue;
+            Candidate moved = c;
+            if (moved.pos > pos) moved.pos = moved.pos - len + marker_len;
+            list_[kept++] = moved;
+        }
+        list_.resize(kept);
+        // Look again at every occurrence whose tested bytes meet the marker.
+        const size_t first_start = pos - std::min(pos, static_cast<size_t>(x_.longest));
+        collect(t, first_start, pos + marker_len + 2, pos);
+    }
+
+private:
+    // Adds the occurrences that start from `first_start` to `last_start`, end at or after
+    // `first_end` and may be linked. A name may start only at the text's start or behind a
+    // boundary byte, so only those positions are looked at; from each, the trie is followed
+    // along the text for as long as some name continues it.
+    void collect(std::string_view t, size_t first_start, size_t last_start, size_t first_end) {
+        const size_t n = t.size();
+        last_start = std::min(last_start, n - 1);
+        for (size_t s = first_start; s <= last_start; ++s) {
+            s = next_in_set(x_.starts_name, t, s, last_start + 1);
+            if (s > last_start) break;
+            if (s > 0 && !kBoundary[byte_at(t, s - 1)]) continue;
+            int node = x_.root_next[byte_at(t, s)];
+            for (size_t i = s; node >= 0;) {
+                const int p = x_.nodes[static_cast<size_t>(node)].pattern;
+                if (p >= 0 && i + 1 >= first_end) consider(t, s, p);
+                if (++i == n) break;
+                node = child_of(x_, node, byte_at(t, i));
             }
-            if (overlaps(markup, pos, static_cast<size_t>(len))) continue;
-            best.entry = e;
-            best.length = len;
-            best.pos = pos;
         }
     }
-    if (best.length == 0) best.entry = 0;
-    return best;
-}
+
+    // Adds the occurrence of pattern `p` at `pos` if it may be linked.
+    void consider(std::string_view t, size_t pos, int p) {
+        const size_t len = static_cast<size_t>(x_.length[static_cast<size_t>(p)]);
+        const int e = eligible_entry(p, forced_);
+        if (e == 0 || !stands_alone(t, pos, len, e)) return;
+        if (!have_markup_) {
+            markup_mask(t, markup_);
+            have_markup_ = true;
+        }
+        if (overlaps(markup_, pos, len)) return;
+        list_.push_back({pos, static_cast<int>(len), e});
+    }
+
+    // Brings the markup mask up to the text after a replacement. The name was outside all
+    // markup, so the mask scan passed over its bytes without marking and leaves the marker
+    // (an internal code, stepped over whole) at the same point; the mask of the rest stays
+    // as it was. That holds unless an ESC in or just before the name changes where a code
+    // is taken to start, or an RTF hex escape right before a name at the text's end now
+    // finds its two bytes. Returns false in those cases: the mask must be built anew.
+    bool patch_markup(std::string_view t, size_t pos, size_t len, size_t marker_len,
+                      bool covered_esc) {
+        if (covered_esc) return false;
+        if (pos + marker_len == t.size() && pos >= 1 && t[pos - 1] == '\'') return false;
+        // The marker's bytes are unmarked, as the name's were: only the length changes.
+        const auto at = markup_.begin() + static_cast<std::ptrdiff_t>(pos);
+        if (len >= marker_len)
+            markup_.erase(at, at + static_cast<std::ptrdiff_t>(len - marker_len));
+        else
+            markup_.insert(at, marker_len - len, 0);
+        return true;
+    }
+
+    const ReferenceIndex& x_;
+    const bool forced_;
+    std::vector<Candidate>& list_;
+    // The bytes of format markup, built only once an occurrence passes every other test:
+    // most texts name no target.
+    std::vector<unsigned char>& markup_;
+    bool have_markup_ = false;
+};
 
 std::string slot_marker(int slot) {
     int s = slot >= 93 ? slot + 2 : slot;
     return std::string{kEsc, kMarkerCode, static_cast<char>(0x21 + s), kEsc};
+}
+
+// Whether an ESC lies in t[pos, pos + len) or in the three bytes before.
+bool esc_near(std::string_view t, size_t pos, size_t len) {
+    const size_t from = pos - std::min<size_t>(pos, 3);
+    return t.substr(from, pos + len - from).find(kEsc) != std::string_view::npos;
 }
 
 }  // namespace
@@ -374,13 +501,13 @@ void auto_references(std::string& text, bool forced, std::string_view image, uns
     if (label_count() == 0 || text.empty()) return;
     const ReferenceIndex& x = reference_index();
 
-    struct Slot {
-        std::string marker, replacement;
-        size_t pos;
-    };
-    std::vector<Slot> slots;
+    static Candidates::Storage storage;
+    Candidates candidates(x, forced, storage);
+    candidates.collect_all(text);
+    std::vector<Slot>& slots = storage.slots;
+    slots.clear();
     while (static_cast<int>(slots.size()) < kUsableSlots) {
-        const Match m = best_match(x, text, forced);
+        const Candidate m = candidates.best();
         if (m.entry == 0) break;
         label_entry& e = label_table.labels[static_cast<size_t>(m.entry)];
         e.referenced = true;
@@ -391,7 +518,9 @@ void auto_references(std::string& text, bool forced, std::string_view image, uns
                             : make_link(m.entry, forced, image, width, height);
         s.pos = m.pos;
         const size_t len = static_cast<size_t>(m.length);
+        const bool covered_esc = esc_near(text, m.pos, len);
         text.replace(m.pos, len, s.marker);
+        candidates.replaced(text, m.pos, len, s.marker.size(), covered_esc);
         for (Slot& earlier : slots)
             if (earlier.pos >= m.pos + len) earlier.pos = earlier.pos + s.marker.size() - len;
         slots.push_back(std::move(s));

@@ -20,7 +20,7 @@ extern LabelNames label_names;
 // The first label-table entry with exactly this name, 0 when there is none.
 int first_label_named(const std::string& name);
 
-// Forgets the automaton of the automatic references (with the label table).
+// Forgets the name trie of the automatic references (with the label table).
 void reset_reference_index();
 
 }  // namespace toc::detail

@@ -306,6 +306,50 @@ bool boundary(unsigned char c) {
            c == 0x19;
 }
 
+bool alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// The bytes of HTML tags and entities and of RTF and TeX control words and symbols, read from
+// the start of the text; an internal code (ESC, two bytes, ESC) is passed over whole.
+std::vector<bool> format_markup(const std::string& t) {
+    const Format f = kiv::fmt();
+    const bool sgml = f == Format::html || f == Format::hh || f == Format::ldoc;
+    const bool rtf = f == Format::rtf || f == Format::win || f == Format::aqv || f == Format::wh4;
+    const bool tex = f == Format::tex || f == Format::pdf;
+    const size_t n = t.size();
+    std::vector<bool> in(n, false);
+    size_t i = 0;
+    while (i < n) {
+        if (t[i] == '\x1b' && i + 3 < n && t[i + 3] == '\x1b') {
+            i += 4;
+            continue;
+        }
+        size_t end = i;
+        if (sgml && t[i] == '<') {
+            end = t.find('>', i) == std::string::npos ? n : t.find('>', i) + 1;
+        } else if (sgml && t[i] == '&') {
+            size_t k = i + 1;
+            while (k < n && (alpha(t[k]) || digit(t[k]) || t[k] == '#')) ++k;
+            if (k < n && t[k] == ';') end = k + 1;
+        } else if ((rtf || tex) && t[i] == '\\' && i + 1 < n) {
+            size_t k = i + 1;
+            if (alpha(t[k])) {
+                while (k < n && alpha(t[k])) ++k;
+                if (rtf && k < n && t[k] == '-') ++k;
+                while (rtf && k < n && digit(t[k])) ++k;
+                end = k;
+            } else if (rtf && t[k] == '\'' && k + 2 < n) {
+                end = k + 3;
+            } else {
+                end = k + 1;
+            }
+        }
+        for (size_t k = i; k < end; ++k) in[k] = true;
+        i = end > i ? end : i + 1;
+    }
+    return in;
+}
+
 // The rule as it reads: search every target's name in turn for the best match, protect it,
 // repeat; then put the replacements in place of the markers.
 std::string plain_rule(std::string text, bool forced) {
@@ -314,6 +358,12 @@ std::string plain_rule(std::string text, bool forced) {
     while (true) {
         int best = 0;
         size_t best_len = 0, best_pos = 0;
+        const std::vector<bool> markup = format_markup(text);
+        auto in_markup = [&](size_t pos, size_t len) {
+            for (size_t k = pos; k < pos + len; ++k)
+                if (markup[k]) return true;
+            return false;
+        };
         for (int i = 1; i <= toc::label_count(); ++i) {
             const toc::label_entry& e = toc::label(i);
             if (e.ignore_links && !forced) continue;
@@ -329,7 +379,8 @@ std::string plain_rule(std::string text, bool forced) {
                 const size_t end = pos + name.size();
                 if (name.size() > best_len &&
                     (pos == 0 || boundary(static_cast<unsigned char>(text[pos - 1]))) &&
-                    (end == text.size() || boundary(static_cast<unsigned char>(text[end])))) {
+                    (end == text.size() || boundary(static_cast<unsigned char>(text[end]))) &&
+                    !in_markup(pos, name.size())) {
                     best = i;
                     best_len = name.size();
                     best_pos = pos;
@@ -385,6 +436,22 @@ TEST_F(RefsTest, NamesInsideFormatMarkupStayAlone) {
     SetUp();
 }
 
+// A name longer or shorter than the marker that stands in for it while the text is scanned:
+// the markup behind it stays where it is, and a name next to it is still linked.
+TEST_F(RefsTest, MarkupBehindAReplacedNameKeepsItsPlace) {
+    kiv::options.format = Format::ldoc;
+    node("abcdef");
+    node("ab");
+    node("b");
+    node("Text");
+    inside(4);
+    EXPECT_EQ(scan("abcdef.b<i>"),
+              "<ref id=\"abcdef\" name=\"abcdef\">.<ref id=\"b\" name=\"b\"><i>");
+    EXPECT_EQ(scan("ab.b<i>"), "<ref id=\"ab\" name=\"ab\">.<ref id=\"b\" name=\"b\"><i>");
+    EXPECT_EQ(scan("abcdef.<b>b</b>"),
+              "<ref id=\"abcdef\" name=\"abcdef\">.<b><ref id=\"b\" name=\"b\"></b>");
+}
+
 TEST_F(RefsTest, ScanEqualsThePlainRuleOnGeneratedTexts) {
     // Small alphabets, so that names overlap, share prefixes, sit inside other names and
     // words, next to markers, and repeat; marker index bytes are among the name bytes.
@@ -423,6 +490,57 @@ TEST_F(RefsTest, ScanEqualsThePlainRuleOnGeneratedTexts) {
             inside(static_cast<int>(pick(static_cast<size_t>(toc::node_count()) + 1)));
             const std::string want = plain_rule(text, forced);
             par::par_reset();
+            std::string got = text;
+            toc::auto_references(got, forced);
+            ASSERT_EQ(got, want) << "round " << round << " text " << testing::PrintToString(text);
+        }
+        TearDown();
+    }
+    SetUp();
+}
+
+// The same comparison where the text holds format markup and stray ESC bytes, names are
+// packed next to each other (a replaced name makes the byte behind it a boundary), and some
+// texts name more than 199 targets.
+TEST_F(RefsTest, ScanEqualsThePlainRuleAmidMarkupAndPackedNames) {
+    const std::string name_bytes = "aab.!<&;'\\\xe4\x81";
+    const std::vector<std::string> pieces = {
+        " ", ".", "x", "a", "'", ";", "<", ">", "&", "\\", "\x1b", "<b>", "</b>", "&amp;", "&#3",
+        "\\b ", "\\'e4", "\\fs-20", "\x1b\x01\x05\x1b", "\x1b\x03" "a\x1b",
+    };
+    const Format formats[] = {Format::html, Format::win, Format::pdf, Format::ldoc};
+    std::mt19937 rng(20261226);
+    auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    for (int round = 0; round < 400; ++round) {
+        SetUp();
+        kiv::options.format = formats[round % 4];
+        std::vector<std::string> names;
+        const int targets = 1 + static_cast<int>(pick(round % 10 == 0 ? 60 : 10));
+        for (int t = 0; t < targets; ++t) {
+            std::string n;
+            if (!names.empty() && pick(3) == 0) n = names[pick(names.size())];
+            // Some names longer than a marker, some shorter.
+            const size_t len = 1 + pick(pick(3) == 0 ? 8 : 3);
+            for (size_t k = 0; k < len; ++k) {
+                // Mostly letters and dots, now and then a byte of markup or an 8-bit byte.
+                const size_t b = pick(8) == 0 ? pick(name_bytes.size()) : pick(4);
+                n += name_bytes[b];
+            }
+            names.push_back(n);
+            if (pick(3) == 0)
+                node(n);
+            else
+                label(n);
+            if (pick(8) == 0) toc::set_ignore_links();
+        }
+        for (int text_round = 0; text_round < 8; ++text_round) {
+            std::string text;
+            const size_t len = round % 25 == 0 && text_round == 0 ? 1500 : 1 + pick(60);
+            while (text.size() < len)
+                text += pick(3) ? names[pick(names.size())] : pieces[pick(pieces.size())];
+            const bool forced = pick(4) == 0;
+            inside(static_cast<int>(pick(static_cast<size_t>(toc::node_count()) + 1)));
+            const std::string want = plain_rule(text, forced);
             std::string got = text;
             toc::auto_references(got, forced);
             ASSERT_EQ(got, want) << "round " << round << " text " << testing::PrintToString(text);
