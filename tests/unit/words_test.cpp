@@ -45,7 +45,7 @@ TEST(Words, LongAndShortWordsEndAtTheFirstBlankOrTab) {
     line += "end";
     want.push_back("end");
     kiv::add_words(line);
-    EXPECT_EQ(kiv::word_list.words, want);
+    EXPECT_EQ(kiv::word_list.words.strings(), want);
 }
 
 TEST(Words, AtMost800AndEachLineThatLosesWordsIsReported) {
