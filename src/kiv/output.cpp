@@ -1,5 +1,6 @@
 #include "kiv/output.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -16,40 +17,69 @@ namespace kiv {
 
 OutputState output_state;
 
-void reset_output() { output_state = OutputState{}; }
-
 namespace {
 
-void write_bytes(std::string_view text) {
-    if (options.test || text.empty()) return;
-    if (run.output_open && !run.out) return;  // the output file is already finished
+// The output is gathered in one block and written to its stream when the block holds
+// kBlockSize bytes, when the output moves to another stream, and before its stream is
+// checked and closed (flush_output_of). A failed write is noted for the stream as before.
+constexpr size_t kBlockSize = 64 * 1024;
+
+struct OutputBlock {
+    std::string bytes;
+    std::FILE* fp = nullptr;
+};
+OutputBlock block;
+
+void write_block() {
+    if (block.bytes.empty()) return;
+    // The streams are not shared between threads: the unlocked form skips the lock.
+    if (fwrite_unlocked(block.bytes.data(), 1, block.bytes.size(), block.fp) != block.bytes.size())
+        note_write_failure(block.fp);
+    block.bytes.clear();
+}
+
+// The block to add output to: that of the current output stream, or nullptr when the output
+// file is already finished or nothing is written (test mode).
+std::string* output_block() {
+    if (options.test) return nullptr;
+    if (run.output_open && !run.out) return nullptr;  // the output file is already finished
     std::FILE* fp = run.out ? run.out : stdout;
+    if (fp != block.fp) {
+        write_block();
+        block.fp = fp;
+        block.bytes.reserve(kBlockSize + 1024);
+    }
+    return &block.bytes;
+}
+
+void write_bytes(std::string_view text) {
+    if (text.empty()) return;
+    std::string* out = output_block();
+    if (!out) return;
     if (fmt() == Format::rtf && text.find(chr::kProtectedSpace) != std::string_view::npos) {
         // The delimiting blanks of RTF control words stay protected until here, so that the
         // paragraph writer keeps a real blank beside them; headings, cells and index entries
         // carry them too.
-        std::string plain(text);
-        str::string_replace_char(plain, chr::kProtectedSpace, ' ');
-        if (fwrite_unlocked(plain.data(), 1, plain.size(), fp) != plain.size())
-            note_write_failure(fp);
-        return;
-    }
-    if (chr::writes_utf8() && chr::needs_utf8(text)) {
+        const size_t from = out->size();
+        out->append(text);
+        std::replace(out->begin() + static_cast<long>(from), out->end(), chr::kProtectedSpace,
+                     ' ');
+    } else if (chr::writes_utf8() && chr::needs_utf8(text)) {
         std::string utf8;
         chr::internal_to_utf8(text, utf8);
-        if (std::fwrite(utf8.data(), 1, utf8.size(), fp) != utf8.size()) note_write_failure(fp);
-        return;
+        out->append(utf8);
+    } else {
+        out->append(text);
     }
-    // The streams are not shared between threads: the unlocked forms skip a lock per call.
-    if (fwrite_unlocked(text.data(), 1, text.size(), fp) != text.size()) note_write_failure(fp);
+    if (out->size() >= kBlockSize) write_block();
 }
 
 // The end of a line: one byte, needing no character conversion.
 void write_newline() {
-    if (options.test) return;
-    if (run.output_open && !run.out) return;
-    std::FILE* fp = run.out ? run.out : stdout;
-    if (putc_unlocked('\n', fp) == EOF) note_write_failure(fp);
+    std::string* out = output_block();
+    if (!out) return;
+    out->push_back('\n');
+    if (out->size() >= kBlockSize) write_block();
 }
 
 bool man_paging() { return fmt() == Format::man && settings.man_lpp > 0; }
@@ -88,6 +118,20 @@ Unit unit_at(std::string_view t, size_t i) {
 }
 
 }  // namespace
+
+void reset_output() {
+    output_state = OutputState{};
+    // Standard output outlives the run; any other stream was flushed before it was closed.
+    if (block.fp == stdout) write_block();
+    block.bytes.clear();
+    block.fp = nullptr;
+}
+
+void flush_output_of(std::FILE* fp) {
+    if (block.fp == fp) write_block();
+}
+
+void drop_output() { block.bytes.clear(); }
 
 int visible_length(std::string_view text) {
     if (!is_plain(fmt())) return static_cast<int>(text.size());

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "kiv/output.h"
 #include "kiv/run.h"
 #include "kiv/state.h"
 #include "msg/msg.h"
@@ -66,6 +67,7 @@ void write_error(const std::string& name, int err) {
 // Flushes and closes the stream of a written file, reporting the first failure.
 void finish(WrittenFile& w) {
     if (!w.fp) return;
+    flush_output_of(w.fp);
     int err = w.write_errno;
     bool bad = std::ferror(w.fp) != 0;
     if (std::fflush(w.fp) != 0) {
@@ -212,6 +214,7 @@ void finish_output_files() {
     for (WrittenFile& w : run.files.written)
         if (w.fp != run.log.fp) finish(w);
     run.out = nullptr;  // write_bytes drops what still comes for a finished output file
+    flush_output_of(stdout);
     if (output_to_stdout() && !options.test && !run.files.stdout_checked) {
         run.files.stdout_checked = true;
         int err = run.files.stdout_errno;
@@ -254,6 +257,8 @@ void commit_output_files() {
 }
 
 void discard_output_files() {
+    flush_output_of(stdout);  // standard output is not discarded
+    drop_output();
     if (run.log.fp) msg::msg_set_log(nullptr);
     for (WrittenFile& w : run.files.written) {
         if (w.fp) std::fclose(w.fp);
