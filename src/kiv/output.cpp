@@ -52,32 +52,37 @@ std::string* output_block() {
     return &block.bytes;
 }
 
-void write_bytes(std::string_view text) {
-    if (text.empty()) return;
-    std::string* out = output_block();
-    if (!out) return;
+// Adds the text to the block in the form the output takes.
+void add_to_block(std::string& out, std::string_view text) {
     if (fmt() == Format::rtf && text.find(chr::kProtectedSpace) != std::string_view::npos) {
         // The delimiting blanks of RTF control words stay protected until here, so that the
         // paragraph writer keeps a real blank beside them; headings, cells and index entries
         // carry them too.
-        const size_t from = out->size();
-        out->append(text);
-        std::replace(out->begin() + static_cast<long>(from), out->end(), chr::kProtectedSpace,
-                     ' ');
+        const size_t from = out.size();
+        out.append(text);
+        std::replace(out.begin() + static_cast<long>(from), out.end(), chr::kProtectedSpace, ' ');
     } else if (chr::writes_utf8() && chr::needs_utf8(text)) {
         std::string utf8;
         chr::internal_to_utf8(text, utf8);
-        out->append(utf8);
+        out.append(utf8);
     } else {
-        out->append(text);
+        out.append(text);
     }
+}
+
+void write_bytes(std::string_view text) {
+    if (text.empty()) return;
+    std::string* out = output_block();
+    if (!out) return;
+    add_to_block(*out, text);
     if (out->size() >= kBlockSize) write_block();
 }
 
-// The end of a line: one byte, needing no character conversion.
-void write_newline() {
+// A line and its end (one byte, needing no character conversion).
+void write_line(std::string_view text) {
     std::string* out = output_block();
     if (!out) return;
+    if (!text.empty()) add_to_block(*out, text);
     out->push_back('\n');
     if (out->size() >= kBlockSize) write_block();
 }
@@ -174,8 +179,7 @@ void out_line(std::string_view text) {
         if (output_state.man_page_lines >= settings.man_lpp - 3) man_page_break();
         ++output_state.man_page_lines;
     }
-    write_bytes(text);
-    write_newline();
+    write_line(text);
     ++output_state.lines;
     output_state.line_open = false;
 }

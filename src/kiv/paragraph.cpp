@@ -246,16 +246,23 @@ struct Writer {
         bytes |= word_bytes_held;
         length += t + 1;
         ++content;
-        if (sep == ' ' && blank_follows) {
-            if (run_end != word.data()) {
-                flush_run();
-                run_begin = word.data();
-            }
+        const bool in_run = sep == ' ' && blank_follows;
+        if (in_run && run_end == word.data()) {
+            run_end += word.size() + 1;  // the next word of the run
+            return;
+        }
+        start_run_or_copy(word, in_run, sep);
+    }
+
+    // Kept out of line, so that extending a run (nearly every word) stays a few instructions.
+    [[gnu::noinline]] void start_run_or_copy(std::string_view word, bool in_run, char sep) {
+        flush_run();
+        if (in_run) {
+            run_begin = word.data();
             run_end = word.data() + word.size() + 1;
             return;
         }
         if (sep != ' ') bytes |= kWordProtectedSpace;
-        flush_run();
         line += word;
         line += sep;
     }

@@ -35,10 +35,11 @@ constexpr std::array<uint8_t, 256> kByteClasses = make_byte_classes();
 
 uint8_t byte_class(char c) { return kByteClasses[static_cast<unsigned char>(c)]; }
 
-// The end of the word at `p` (the first blank or tab, or `end`); the classes of the bytes
-// before it are added to `bytes`. Takes eight bytes at a time: every byte of interest lies
-// below "\"" (0x22), and the lowest byte below it in a step is found exactly with the borrow
-// test, so a step of ordinary text costs one test.
+// The end of the word at `p`: the first blank or tab (the blank behind the line's copy stops
+// every word). The classes of the bytes before it are added to `bytes`. Takes eight bytes at
+// a time while they lie before `end`: every byte of interest lies below "\"" (0x22), and the
+// lowest such byte of a step is found exactly with the borrow test, so a step of ordinary
+// text costs one test.
 const char* word_end(const char* p, const char* const end, uint8_t& bytes) {
     constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
     if constexpr (std::endian::native == std::endian::little) {
@@ -57,15 +58,33 @@ const char* word_end(const char* p, const char* const end, uint8_t& bytes) {
             ++p;
         }
     }
-    for (; p < end; ++p) {
-        const uint8_t c = byte_class(*p);
-        if (c == kSeparator) return p;
-        bytes |= c;
-    }
+    for (uint8_t c = byte_class(*p); c != kSeparator; c = byte_class(*++p)) bytes |= c;
     return p;
 }
 
 }  // namespace
+
+// Splits [p, end) into words; a blank follows `end` in the buffer.
+void Words::split_padded(const char* p, const char* const end, size_t room, bool& lost) {
+    const char* const buf = text_.data();
+    for (;;) {
+        while (p < end && byte_class(*p) == kSeparator) ++p;
+        if (p >= end) return;
+        if (words_.size() >= room) {
+            lost = true;
+            return;
+        }
+        const char* const b = p;
+        uint8_t bytes = 0;
+        p = word_end(p, end, bytes);
+        Word w;
+        w.begin = static_cast<uint32_t>(b - buf);
+        w.size = static_cast<uint32_t>(p - b);
+        w.bytes = bytes;
+        w.blank_follows = *p == ' ';  // the blank appended behind the line counts
+        words_.push_back(w);
+    }
+}
 
 uint8_t word_bytes(std::string_view text) {
     uint8_t bytes = 0;
@@ -114,24 +133,9 @@ bool Words::split_line(std::string_view line, size_t room) {
     const size_t base = text_.size();
     text_.append(line);
     text_ += ' ';
-    const char* const buf = text_.data();
-    const char* p = buf + base;
-    const char* const end = p + line.size();
-    while (p < end) {
-        while (p < end && (*p == ' ' || *p == '\t')) ++p;
-        const char* const b = p;
-        uint8_t bytes = 0;
-        p = word_end(p, end, bytes);
-        if (p == b) continue;
-        if (words_.size() >= room) return true;
-        Word w;
-        w.begin = static_cast<uint32_t>(b - buf);
-        w.size = static_cast<uint32_t>(p - b);
-        w.bytes = bytes;
-        w.blank_follows = *p == ' ';  // the blank appended behind the line counts
-        words_.push_back(w);
-    }
-    return false;
+    bool lost = false;
+    split_padded(text_.data() + base, text_.data() + base + line.size(), room, lost);
+    return lost;
 }
 
 void add_words(std::string_view line) {

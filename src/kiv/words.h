@@ -90,6 +90,7 @@ public:
 
 private:
     Word stored(std::string_view word);
+    void split_padded(const char* p, const char* end, size_t room, bool& lost);
 
     std::string text_;         // the lines split so far, each followed by a blank
     std::vector<Word> words_;
