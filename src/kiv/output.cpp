@@ -1,6 +1,7 @@
 #include "kiv/output.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -117,6 +118,16 @@ Unit plain_unit(std::string_view t, size_t i) {
     return {1, 1};
 }
 
+// The bytes at which plain_unit may find a unit other than one byte of width one.
+constexpr std::array<bool, 256> make_measured_bytes() {
+    std::array<bool, 256> b{};
+    b[static_cast<unsigned char>(kEsc)] = true;
+    b[static_cast<unsigned char>(kSoftHyphen)] = true;
+    b['!'] = true;
+    return b;
+}
+constexpr std::array<bool, 256> kMeasuredBytes = make_measured_bytes();
+
 Unit unit_at(std::string_view t, size_t i) {
     if (!is_plain(fmt())) return {1, 1};
     return plain_unit(t, i);
@@ -140,11 +151,17 @@ void drop_output() { block.bytes.clear(); }
 
 int visible_length(std::string_view text) {
     if (!is_plain(fmt())) return static_cast<int>(text.size());
+    // Only markers, soft hyphens and "!" escapes count other than one a byte: the bytes
+    // between them are counted at once.
     int width = 0;
     for (size_t i = 0; i < text.size();) {
-        Unit u = plain_unit(text, i);
+        size_t run = i;
+        while (run < text.size() && !kMeasuredBytes[static_cast<unsigned char>(text[run])]) ++run;
+        width += static_cast<int>(run - i);
+        if (run == text.size()) break;
+        Unit u = plain_unit(text, run);
         width += u.width;
-        i += u.bytes;
+        i = run + u.bytes;
     }
     return width;
 }

@@ -35,15 +35,15 @@ constexpr std::array<uint8_t, 256> kByteClasses = make_byte_classes();
 
 uint8_t byte_class(char c) { return kByteClasses[static_cast<unsigned char>(c)]; }
 
-// The end of the word at `p`: the first blank or tab (the blank behind the line's copy stops
-// every word). The classes of the bytes before it are added to `bytes`. Takes eight bytes at
-// a time while they lie before `end`: every byte of interest lies below "\"" (0x22), and the
-// lowest such byte of a step is found exactly with the borrow test, so a step of ordinary
-// text costs one test.
-const char* word_end(const char* p, const char* const end, uint8_t& bytes) {
-    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+// The end of the word at `p`: the first blank or tab. The classes of the bytes before it are
+// added to `bytes`. Takes eight bytes at a time (eight blanks pad the buffer behind the line,
+// and the first of them ends the last word): every byte of interest lies below "\"" (0x22),
+// and the lowest such byte of a step is found exactly with the borrow test, so a step of
+// ordinary text costs one test.
+const char* word_end(const char* p, uint8_t& bytes) {
     if constexpr (std::endian::native == std::endian::little) {
-        while (end - p >= 8) {
+        constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+        for (;;) {
             uint64_t x;
             std::memcpy(&x, p, 8);
             const uint64_t low = (x - kOnes * 0x22) & ~x & kHighs;
@@ -64,19 +64,21 @@ const char* word_end(const char* p, const char* const end, uint8_t& bytes) {
 
 }  // namespace
 
-// Splits [p, end) into words; a blank follows `end` in the buffer.
+// Splits [p, end) into words; eight blanks follow `end` in the buffer.
 void Words::split_padded(const char* p, const char* const end, size_t room, bool& lost) {
     const char* const buf = text_.data();
+    size_t left = room > words_.size() ? room - words_.size() : 0;
     for (;;) {
         while (p < end && byte_class(*p) == kSeparator) ++p;
         if (p >= end) return;
-        if (words_.size() >= room) {
+        if (left == 0) {
             lost = true;
             return;
         }
+        --left;
         const char* const b = p;
         uint8_t bytes = 0;
-        p = word_end(p, end, bytes);
+        p = word_end(p, bytes);
         Word w;
         w.begin = static_cast<uint32_t>(b - buf);
         w.size = static_cast<uint32_t>(p - b);
@@ -129,12 +131,14 @@ std::vector<std::string> Words::strings() const {
 bool Words::split_line(std::string_view line, size_t room) {
     if (words_.size() >= room)  // a full list takes nothing more; say whether it lost words
         return line.find_first_not_of(" \t") != std::string_view::npos;
-    // The line is copied once, followed by a blank; its words are views into the copy.
+    // The line is copied once, followed by a blank; its words are views into the copy. While
+    // it is split, seven more blanks let every step of eight bytes stay inside the buffer.
     const size_t base = text_.size();
     text_.append(line);
-    text_ += ' ';
+    text_.append(8, ' ');
     bool lost = false;
     split_padded(text_.data() + base, text_.data() + base + line.size(), room, lost);
+    text_.resize(base + line.size() + 1);
     return lost;
 }
 
