@@ -179,7 +179,7 @@ int word_width(std::string_view word, Format f) {
 
 // The same for a word of the list, whose bytes were classed when its line was split.
 int listed_word_width(std::string_view word, uint8_t bytes, Format f) {
-    if (is_plain(f) && (bytes & (kWordEsc | kWordSoftHyphen | kWordBang)) != 0)
+    if ((bytes & (kWordEsc | kWordSoftHyphen | kWordBang)) != 0 && is_plain(f))
         return visible_length(word);
     return static_cast<int>(word.size());
 }
@@ -215,13 +215,19 @@ struct Writer {
     const char* run_end = nullptr;
 
     bool aligned() const { return centred || right || left; }
+
+    // The first line. The line buffer gets room for a full line once, so that appending words
+    // does not grow it step by step; a step of a finished line may swap in a buffer of its
+    // own, which has room for a line like it.
+    void start_paragraph(std::string_view start) {
+        line.reserve(static_cast<size_t>(std::max(width, 0)) * 2 + 32);
+        set_line(start);
+    }
     bool may_hold(uint8_t b) const { return (bytes & b) != 0; }
 
-    // Starts a line with `s`, in the room the line buffer keeps for the whole paragraph.
+    // Starts a line with `s`, in the room the line buffer has (see start_paragraph).
     void set_line(std::string_view s) {
         line.assign(s);
-        // Room for a full line, so that appending its words does not grow it step by step.
-        line.reserve(static_cast<size_t>(std::max(width, 0)) * 2 + 32);
         length = visible_length(line);
         content = 0;
         bytes = word_bytes(line);
@@ -290,6 +296,9 @@ struct Writer {
             s = fit_right(s, width);
         }
 
+        // Protected line prefixes are made only for the start of a line: the format's own
+        // conversions add none.
+        const bool prefix_possible = may_hold(kWordEsc);
         convert_for_format(s);
         if (converts_lines(f)) bytes = 0xFF;
 
@@ -303,7 +312,7 @@ struct Writer {
         // Placeholder texts and prefixes are markers; what they expand to may hold anything.
         if (may_hold(kWordEsc)) {
             par::par_expand(s);
-            par::par_expand_prefix(s);
+            if (prefix_possible) par::par_expand_prefix(s);
             bytes = 0xFF;
         }
         if (f == Format::nroff) protect_nroff_line_starts(s);
@@ -580,7 +589,7 @@ void end_paragraph(bool reset) {
             out_line("\\plain");
             out_text("\\s1\\qj\\f0\\fs22 ");
         }
-        w.set_line(std::move(start));
+        w.start_paragraph(start);
 
         // Step 5: the words.
         const size_t n = words.size();

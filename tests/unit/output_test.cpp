@@ -36,6 +36,8 @@ TEST(VisibleLength, PlainFormatsSkipMarkers) {
         {"a\x1B\x04" "!\x1B" "b", 2},  // a protected prefix
         {"a\x1B" "b", 2},             // a stray escape counts nothing and ends nothing
         {"a\x19" "b", 3},             // a protected space is a blank
+        {"end!", 4},                  // a "!" that starts no escape is one letter
+        {"!x" + kBold + "y!-z", 4},   // runs of letters between escapes and markers
         {"", 0},
     };
     for (const Case& k : cases) EXPECT_EQ(kiv::visible_length(k.text), k.want) << k.text;
