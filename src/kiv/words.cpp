@@ -80,8 +80,8 @@ void Words::split_padded(const char* p, const char* const end, size_t room, bool
         uint8_t bytes = 0;
         p = word_end(p, bytes);
         Word w;
-        w.begin = static_cast<uint32_t>(b - buf);
-        w.size = static_cast<uint32_t>(p - b);
+        w.begin = static_cast<size_t>(b - buf);
+        w.size = static_cast<size_t>(p - b);
         w.bytes = bytes;
         w.blank_follows = *p == ' ';  // the blank appended behind the line counts
         words_.push_back(w);
@@ -96,8 +96,8 @@ uint8_t word_bytes(std::string_view text) {
 
 Words::Word Words::stored(std::string_view word) {
     Word w;
-    w.begin = static_cast<uint32_t>(text_.size());
-    w.size = static_cast<uint32_t>(word.size());
+    w.begin = text_.size();
+    w.size = word.size();
     w.bytes = word_bytes(word);
     w.blank_follows = true;
     text_.append(word);  // may be a view into text_ itself: append copies it first

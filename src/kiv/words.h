@@ -32,9 +32,9 @@ uint8_t word_bytes(std::string_view text);
 class Words {
 public:
     struct Word {
-        uint32_t begin = 0;  // offset in the buffer
-        uint32_t size = 0;
-        uint8_t bytes = 0;    // WordBytes of its bytes
+        size_t begin = 0;  // offset in the buffer
+        size_t size = 0;
+        uint8_t bytes = 0;           // WordBytes of its bytes
         bool blank_follows = false;  // the buffer holds a single blank right behind it
     };
 
