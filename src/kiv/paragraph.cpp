@@ -414,8 +414,8 @@ struct Writer {
     }
 
     // Splits a word that does not fit at its hyphenation points: the leading parts that fit
-    // end the line and the word becomes the rest. False when no part fits.
-    bool split(std::string& word) {
+    // end the line and `rest` receives the others. False when no part fits.
+    bool split(const std::string& word, std::string& rest) {
         if (word == "-" || (word.find('-') == std::string::npos &&
                             word.find(kSoftHyphen) == std::string::npos))
             return false;
@@ -433,7 +433,7 @@ struct Writer {
 
         std::string head;
         for (size_t i = 0; i < taken; ++i) head += parts[i];
-        std::string rest;
+        rest.clear();
         for (size_t i = taken; i < parts.size(); ++i) rest += parts[i];
         if (!head.empty() && head.back() == kSoftHyphen) head.back() = '-';
         // German divides "ck" as "k-k".
@@ -444,7 +444,6 @@ struct Writer {
         rest.erase(std::remove(rest.begin(), rest.end(), kSoftHyphen), rest.end());
         append(head);
         ++content;
-        word = std::move(rest);
         return true;
     }
 
@@ -478,9 +477,10 @@ struct Writer {
                     par::apply_hyphen_patterns(word);
                     patterns_applied = true;
                 }
-                const std::string whole = word;
-                if (split(word)) {
-                    check_underfull(whole, last);
+                std::string rest;
+                if (split(word, rest)) {
+                    check_underfull(word, last);
+                    word = std::move(rest);
                     finish_line(false, false);
                     next_line();
                     continue;
