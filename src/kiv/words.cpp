@@ -68,9 +68,8 @@ const char* word_end(const char* p, uint8_t& bytes) {
 void Words::split_padded(const char* p, const char* const end, size_t room, bool& lost) {
     const char* const buf = text_.data();
     size_t left = room > words_.size() ? room - words_.size() : 0;
-    for (;;) {
-        while (p < end && byte_class(*p) == kSeparator) ++p;
-        if (p >= end) return;
+    while (p < end && byte_class(*p) == kSeparator) ++p;
+    while (p < end) {
         if (left == 0) {
             lost = true;
             return;
@@ -85,6 +84,9 @@ void Words::split_padded(const char* p, const char* const end, size_t room, bool
         w.bytes = bytes;
         w.blank_follows = *p == ' ';  // the blank appended behind the line counts
         words_.push_back(w);
+        // The separator that ended the word, then any more before the next word.
+        ++p;
+        while (p < end && byte_class(*p) == kSeparator) ++p;
     }
 }
 
