@@ -447,11 +447,9 @@ struct Writer {
         return true;
     }
 
-    // Places word i of the paragraph's list: a word that fits goes on the line as it lies in
+    // Places a word of the paragraph's list: a word that fits goes on the line as it lies in
     // the list, one that does not is handled on a copy.
-    void place(const Words& words, size_t i, bool first, bool last) {
-        const std::string_view word = words[i];
-        const Words::Word& info = words.info(i);
+    void place(std::string_view word, const Words::Word& info, bool first, bool last) {
         const char sep = (first && justify) ? kProtectedSpace : ' ';
         const int t = listed_word_width(word, info.bytes, f);
         if (length + t <= width) {
@@ -602,7 +600,7 @@ void end_paragraph(bool reset) {
                 w.forced_break();
                 continue;
             }
-            w.place(words, i, i == 0, i + 1 == n);
+            w.place(word, words.info(i), i == 0, i + 1 == n);
         }
         if (w.content > 0) w.finish_line(false, true);
 
