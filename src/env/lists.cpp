@@ -254,7 +254,7 @@ size_t closing_bracket(std::string_view word, size_t from) {
 
 // Reads the bracketed label that follows "!item" and removes its words from the list. Text
 // behind the closing bracket of the label's last word stays as the first word of the item.
-ItemLabel read_label(std::vector<std::string>& words) {
+ItemLabel read_label(kiv::Words& words) {
     ItemLabel label;
     if (words.size() < 2 || words[1].empty() || words[1][0] != '[') return label;
     label.present = true;
@@ -278,8 +278,8 @@ ItemLabel read_label(std::vector<std::string>& words) {
         ++last;
         from = 0;
     }
-    words.erase(words.begin() + 1, words.begin() + static_cast<long>(last) + 1);
-    if (!rest.empty()) words.insert(words.begin() + 1, rest);
+    words.erase(1, last + 1);
+    if (!rest.empty()) words.insert(1, rest);
     label.text = collected.substr(1);
     str::replace_all(label.text, "!]", "]");
     return label;
@@ -710,7 +710,7 @@ void cmd_end_tlist() { end_label_list(kTlist); }
 
 void cmd_item() {
     auto& words = kiv::word_list.words;
-    if (words.empty()) words.emplace_back();
+    if (words.empty()) words.push_back({});
     if (!env_in_list()) msg::msg_error("'!item' outside environment");
     Level& lv = env_stack.levels[env_stack.depth];
     lv.first_paragraph = true;
@@ -725,15 +725,15 @@ void cmd_item() {
     // Without a list innermost (outside every list, or a block innermost) nothing gives the
     // item its form: the label stays as text, and no list markup is written to stand alone.
     if (lv.kind < kItemize || lv.kind > kLabelList)
-        words[0] = label.text;
+        words.set(0, label.text);
     else if (is_text_format(format()))
-        words[0] = text_item(lv, label, number);
+        words.set(0, text_item(lv, label, number));
     else if (kiv::is_rtf_family(format()))
-        words[0] = rtf_item(lv, label, number);
+        words.set(0, rtf_item(lv, label, number));
     else if (kiv::is_html(format()))
-        words[0] = html_item(lv, label);
+        words.set(0, html_item(lv, label));
     else
-        words[0] = other_item(lv, label, number);
+        words.set(0, other_item(lv, label, number));
     lv.first_item = false;
 }
 

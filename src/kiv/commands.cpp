@@ -67,7 +67,7 @@ void dispatch_line(std::string& line) {
 
     // The first word that names a command decides; later words are not examined.
     const CommandRecord* record = nullptr;
-    for (const std::string& w : word_list.words) {
+    for (std::string_view w : word_list.words) {
         if (!is_command_word(w)) continue;
         record = find_command(w);
         if (record) break;
@@ -78,17 +78,17 @@ void dispatch_line(std::string& line) {
         return;
     }
 
-    for (const std::string& w : word_list.words) {
+    for (std::string_view w : word_list.words) {
         if (is_command_word(w) && is_switch_name(w)) {
-            if (run.document_body) msg::msg_error("%s ignored outside preamble", w.c_str());
+            if (run.document_body) msg::msg_error("%s ignored outside preamble", std::string(w).c_str());
             finish_line();
             return;
         }
     }
 
-    for (const std::string& w : word_list.words) {
+    for (std::string_view w : word_list.words) {
         if (is_command_word(w)) {
-            msg::msg_error("unknown command: %s", w.c_str());
+            msg::msg_error("unknown command: %s", std::string(w).c_str());
             break;
         }
     }

@@ -1,5 +1,7 @@
 #include "kiv/output.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -16,40 +18,74 @@ namespace kiv {
 
 OutputState output_state;
 
-void reset_output() { output_state = OutputState{}; }
-
 namespace {
 
-void write_bytes(std::string_view text) {
-    if (options.test || text.empty()) return;
-    if (run.output_open && !run.out) return;  // the output file is already finished
+// The output is gathered in one block and written to its stream when the block holds
+// kBlockSize bytes, when the output moves to another stream, and before its stream is
+// checked and closed (flush_output_of). A failed write is noted for the stream as before.
+constexpr size_t kBlockSize = 64 * 1024;
+
+struct OutputBlock {
+    std::string bytes;
+    std::FILE* fp = nullptr;
+};
+OutputBlock block;
+
+void write_block() {
+    if (block.bytes.empty()) return;
+    // The streams are not shared between threads: the unlocked form skips the lock.
+    if (fwrite_unlocked(block.bytes.data(), 1, block.bytes.size(), block.fp) != block.bytes.size())
+        note_write_failure(block.fp);
+    block.bytes.clear();
+}
+
+// The block to add output to: that of the current output stream, or nullptr when the output
+// file is already finished or nothing is written (test mode).
+std::string* output_block() {
+    if (options.test) return nullptr;
+    if (run.output_open && !run.out) return nullptr;  // the output file is already finished
     std::FILE* fp = run.out ? run.out : stdout;
+    if (fp != block.fp) {
+        write_block();
+        block.fp = fp;
+        block.bytes.reserve(kBlockSize + 1024);
+    }
+    return &block.bytes;
+}
+
+// Adds the text to the block in the form the output takes.
+void add_to_block(std::string& out, std::string_view text) {
     if (fmt() == Format::rtf && text.find(chr::kProtectedSpace) != std::string_view::npos) {
         // The delimiting blanks of RTF control words stay protected until here, so that the
         // paragraph writer keeps a real blank beside them; headings, cells and index entries
         // carry them too.
-        std::string plain(text);
-        str::string_replace_char(plain, chr::kProtectedSpace, ' ');
-        if (fwrite_unlocked(plain.data(), 1, plain.size(), fp) != plain.size())
-            note_write_failure(fp);
-        return;
-    }
-    if (chr::writes_utf8() && chr::needs_utf8(text)) {
+        const size_t from = out.size();
+        out.append(text);
+        std::replace(out.begin() + static_cast<long>(from), out.end(), chr::kProtectedSpace, ' ');
+    } else if (chr::writes_utf8() && chr::needs_utf8(text)) {
         std::string utf8;
         chr::internal_to_utf8(text, utf8);
-        if (std::fwrite(utf8.data(), 1, utf8.size(), fp) != utf8.size()) note_write_failure(fp);
-        return;
+        out.append(utf8);
+    } else {
+        out.append(text);
     }
-    // The streams are not shared between threads: the unlocked forms skip a lock per call.
-    if (fwrite_unlocked(text.data(), 1, text.size(), fp) != text.size()) note_write_failure(fp);
 }
 
-// The end of a line: one byte, needing no character conversion.
-void write_newline() {
-    if (options.test) return;
-    if (run.output_open && !run.out) return;
-    std::FILE* fp = run.out ? run.out : stdout;
-    if (putc_unlocked('\n', fp) == EOF) note_write_failure(fp);
+void write_bytes(std::string_view text) {
+    if (text.empty()) return;
+    std::string* out = output_block();
+    if (!out) return;
+    add_to_block(*out, text);
+    if (out->size() >= kBlockSize) write_block();
+}
+
+// A line and its end (one byte, needing no character conversion).
+void write_line(std::string_view text) {
+    std::string* out = output_block();
+    if (!out) return;
+    if (!text.empty()) add_to_block(*out, text);
+    out->push_back('\n');
+    if (out->size() >= kBlockSize) write_block();
 }
 
 bool man_paging() { return fmt() == Format::man && settings.man_lpp > 0; }
@@ -82,6 +118,16 @@ Unit plain_unit(std::string_view t, size_t i) {
     return {1, 1};
 }
 
+// The bytes at which plain_unit may find a unit other than one byte of width one.
+constexpr std::array<bool, 256> make_measured_bytes() {
+    std::array<bool, 256> b{};
+    b[static_cast<unsigned char>(kEsc)] = true;
+    b[static_cast<unsigned char>(kSoftHyphen)] = true;
+    b['!'] = true;
+    return b;
+}
+constexpr std::array<bool, 256> kMeasuredBytes = make_measured_bytes();
+
 Unit unit_at(std::string_view t, size_t i) {
     if (!is_plain(fmt())) return {1, 1};
     return plain_unit(t, i);
@@ -89,13 +135,33 @@ Unit unit_at(std::string_view t, size_t i) {
 
 }  // namespace
 
+void reset_output() {
+    output_state = OutputState{};
+    // Standard output outlives the run; any other stream was flushed before it was closed.
+    if (block.fp == stdout) write_block();
+    block.bytes.clear();
+    block.fp = nullptr;
+}
+
+void flush_output_of(std::FILE* fp) {
+    if (block.fp == fp) write_block();
+}
+
+void drop_output() { block.bytes.clear(); }
+
 int visible_length(std::string_view text) {
     if (!is_plain(fmt())) return static_cast<int>(text.size());
+    // Only markers, soft hyphens and "!" escapes count other than one a byte: the bytes
+    // between them are counted at once.
     int width = 0;
     for (size_t i = 0; i < text.size();) {
-        Unit u = plain_unit(text, i);
+        size_t run = i;
+        while (run < text.size() && !kMeasuredBytes[static_cast<unsigned char>(text[run])]) ++run;
+        width += static_cast<int>(run - i);
+        if (run == text.size()) break;
+        Unit u = plain_unit(text, run);
         width += u.width;
-        i += u.bytes;
+        i = run + u.bytes;
     }
     return width;
 }
@@ -130,8 +196,7 @@ void out_line(std::string_view text) {
         if (output_state.man_page_lines >= settings.man_lpp - 3) man_page_break();
         ++output_state.man_page_lines;
     }
-    write_bytes(text);
-    write_newline();
+    write_line(text);
     ++output_state.lines;
     output_state.line_open = false;
 }

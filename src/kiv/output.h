@@ -2,6 +2,7 @@
 // output line counter and the man page paging work for everyone.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,12 @@ struct OutputState {
 };
 extern OutputState output_state;
 void reset_output();
+
+// The output is written in blocks: before a stream of the output is checked or closed, its
+// gathered bytes are written (flush_output_of); drop_output forgets them for good (a run whose
+// files are discarded).
+void flush_output_of(std::FILE* fp);
+void drop_output();
 
 void out_line(std::string_view text);
 void out_text(std::string_view text);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "kiv/output.h"
 #include "kiv/run.h"
 #include "kiv/state.h"
 #include "msg/msg.h"
@@ -83,6 +84,7 @@ void give_buffer(std::FILE* fp, WrittenFile& w) {
 // Flushes and closes the stream of a written file, reporting the first failure.
 void finish(WrittenFile& w) {
     if (!w.fp) return;
+    flush_output_of(w.fp);
     int err = w.write_errno;
     bool bad = std::ferror(w.fp) != 0;
     if (std::fflush(w.fp) != 0) {
@@ -268,6 +270,7 @@ void finish_output_files() {
     for (WrittenFile& w : run.files.written)
         if (w.fp != run.log.fp) finish(w);
     run.out = nullptr;  // write_bytes drops what still comes for a finished output file
+    flush_output_of(stdout);
     if (output_to_stdout() && !options.test && !run.files.stdout_checked) {
         run.files.stdout_checked = true;
         int err = run.files.stdout_errno;
@@ -310,6 +313,8 @@ void commit_output_files() {
 }
 
 void discard_output_files() {
+    flush_output_of(stdout);  // standard output is not discarded
+    drop_output();
     if (run.log.fp) msg::msg_set_log(nullptr);
     for (WrittenFile& w : run.files.written) {
         if (w.fp) std::fclose(w.fp);

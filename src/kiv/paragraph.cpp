@@ -177,6 +177,25 @@ int word_width(std::string_view word, Format f) {
     return static_cast<int>(word.size());
 }
 
+// The same for a word of the list, whose bytes were classed when its line was split.
+int listed_word_width(std::string_view word, uint8_t bytes, Format f) {
+    if ((bytes & (kWordEsc | kWordSoftHyphen | kWordBang)) != 0 && is_plain(f))
+        return visible_length(word);
+    return static_cast<int>(word.size());
+}
+
+// Formats whose own conversions of a finished line may add bytes of any class.
+bool converts_lines(Format f) {
+    switch (f) {
+    case Format::tex: case Format::pdf: case Format::pch: case Format::tvh: case Format::ipf:
+    case Format::amg: case Format::rtf: case Format::html: case Format::hh: case Format::win:
+    case Format::aqv: case Format::wh4: case Format::lyx:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Everything the writer knows about the paragraph being written.
 struct Writer {
     Format f = Format::asc;
@@ -188,22 +207,70 @@ struct Writer {
     std::string line;       // the output line being built
     int length = 0;         // its visible length, trailing blank included
     int content = 0;        // words and break codes on it
+    uint8_t bytes = 0;      // the WordBytes of everything on it: the steps it needs
     bool openers_pending = false;
+    // Words placed but not yet copied onto `line`: a run of the paragraph buffer, each word
+    // with the blank behind it there, copied at once when the line is finished or changed.
+    const char* run_begin = nullptr;
+    const char* run_end = nullptr;
 
     bool aligned() const { return centred || right || left; }
 
-    // Starts a line with `s`, in the room the line buffer keeps for the whole paragraph.
+    // The first line. The line buffer gets room for a full line once, so that appending words
+    // does not grow it step by step; a step of a finished line may swap in a buffer of its
+    // own, which has room for a line like it.
+    void start_paragraph(std::string_view start) {
+        line.reserve(static_cast<size_t>(std::max(width, 0)) * 2 + 32);
+        set_line(start);
+    }
+    bool may_hold(uint8_t b) const { return (bytes & b) != 0; }
+
+    // Starts a line with `s`, in the room the line buffer has (see start_paragraph).
     void set_line(std::string_view s) {
         line.assign(s);
-        // Room for a full line, so that appending its words does not grow it step by step.
-        line.reserve(static_cast<size_t>(std::max(width, 0)) * 2 + 32);
         length = visible_length(line);
         content = 0;
+        bytes = word_bytes(line);
+    }
+
+    void flush_run() {
+        if (run_begin != run_end) line.append(run_begin, static_cast<size_t>(run_end - run_begin));
+        run_begin = run_end = nullptr;
     }
 
     void append(std::string_view text) {
+        flush_run();
         line.append(text);
         length += visible_length(text);
+        bytes |= word_bytes(text);
+    }
+
+    // A placed word with its separator behind it: a word that the paragraph buffer holds with
+    // a blank behind it joins the run of words placed before it.
+    void put_word(std::string_view word, uint8_t word_bytes_held, bool blank_follows, char sep,
+                  int t) {
+        bytes |= word_bytes_held;
+        length += t + 1;
+        ++content;
+        const bool in_run = sep == ' ' && blank_follows;
+        if (in_run && run_end == word.data()) {
+            run_end += word.size() + 1;  // the next word of the run
+            return;
+        }
+        start_run_or_copy(word, in_run, sep);
+    }
+
+    // Kept out of line, so that extending a run (nearly every word) stays a few instructions.
+    [[gnu::noinline]] void start_run_or_copy(std::string_view word, bool in_run, char sep) {
+        flush_run();
+        if (in_run) {
+            run_begin = word.data();
+            run_end = word.data() + word.size() + 1;
+            return;
+        }
+        if (sep != ' ') bytes |= kWordProtectedSpace;
+        line += word;
+        line += sep;
     }
 
     // Step 6: the conversions of a finished line, then the line is written.
@@ -212,9 +279,10 @@ struct Writer {
             sty::sty_line_start_openers();
             openers_pending = false;
         }
-        sty::sty_check_balance(s);
-        str::replace_all(s, "!/", "!");
-        if (s.find(kSoftHyphen) != std::string::npos) std::erase(s, kSoftHyphen);
+        if (may_hold(kWordEsc)) sty::sty_check_balance(s);
+        if (may_hold(kWordBang)) str::replace_all(s, "!/", "!");
+        if (may_hold(kWordSoftHyphen) && s.find(kSoftHyphen) != std::string::npos)
+            std::erase(s, kSoftHyphen);
 
         if (centred) {
             if (aligns_itself(f)) {
@@ -228,20 +296,28 @@ struct Writer {
             s = fit_right(s, width);
         }
 
+        // Protected line prefixes are made only for the start of a line: the format's own
+        // conversions add none.
+        const bool prefix_possible = may_hold(kWordEsc);
         convert_for_format(s);
+        if (converts_lines(f)) bytes = 0xFF;
 
         if (justify && !forced && !last && !aligned() && justifies_itself(f)) {
             remove_trailing_blanks(s);
             justify_line(s, width);
         }
         // Protected spaces have done their work once the line is filled and justified.
-        str::string_replace_char(s, kProtectedSpace, ' ');
+        if (may_hold(kWordProtectedSpace)) str::string_replace_char(s, kProtectedSpace, ' ');
 
-        par::par_expand(s);
-        par::par_expand_prefix(s);
+        // Placeholder texts and prefixes are markers; what they expand to may hold anything.
+        if (may_hold(kWordEsc)) {
+            par::par_expand(s);
+            if (prefix_possible) par::par_expand_prefix(s);
+            bytes = 0xFF;
+        }
         if (f == Format::nroff) protect_nroff_line_starts(s);
-        sty::sty_convert(s);
-        chr::tilde_marker_forms(s);
+        if (may_hold(kWordEsc)) sty::sty_convert(s);
+        if (may_hold(kWordTildeMark)) chr::tilde_marker_forms(s);
         if (!is_rtf_family(f) && f != Format::lyx) str::del_trailing_blanks(s);
 
         switch (f) {
@@ -320,9 +396,13 @@ struct Writer {
 
     // Writes the line built so far. The conversions work on `line` itself: next_line starts
     // it again, in the room it has by then.
-    void finish_line(bool forced, bool last) { write(line, forced, last); }
+    void finish_line(bool forced, bool last) {
+        flush_run();
+        write(line, forced, last);
+    }
 
     void forced_break() {
+        flush_run();
         if (f == Format::info && !aligned()) line += "@*";
         finish_line(true, false);
         next_line();
@@ -334,8 +414,8 @@ struct Writer {
     }
 
     // Splits a word that does not fit at its hyphenation points: the leading parts that fit
-    // end the line and the word becomes the rest. False when no part fits.
-    bool split(std::string& word) {
+    // end the line and `rest` receives the others. False when no part fits.
+    bool split(const std::string& word, std::string& rest) {
         if (word == "-" || (word.find('-') == std::string::npos &&
                             word.find(kSoftHyphen) == std::string::npos))
             return false;
@@ -353,7 +433,7 @@ struct Writer {
 
         std::string head;
         for (size_t i = 0; i < taken; ++i) head += parts[i];
-        std::string rest;
+        rest.clear();
         for (size_t i = taken; i < parts.size(); ++i) rest += parts[i];
         if (!head.empty() && head.back() == kSoftHyphen) head.back() = '-';
         // German divides "ck" as "k-k".
@@ -364,21 +444,30 @@ struct Writer {
         rest.erase(std::remove(rest.begin(), rest.end(), kSoftHyphen), rest.end());
         append(head);
         ++content;
-        word = std::move(rest);
         return true;
     }
 
-    // Places a word of the paragraph's own list; a word that is split keeps its rest there.
-    void place(std::string& word, bool first, bool last) {
+    // Places a word of the paragraph's list: a word that fits goes on the line as it lies in
+    // the list, one that does not is handled on a copy.
+    void place(std::string_view word, const Words::Word& info, bool first, bool last) {
         const char sep = (first && justify) ? kProtectedSpace : ' ';
+        const int t = listed_word_width(word, info.bytes, f);
+        if (length + t <= width) {
+            put_word(word, info.bytes, info.blank_follows, sep, t);
+            return;
+        }
+        std::string copy(word);
+        place_over(copy, sep, last);
+    }
+
+    // Places a word that does not fit on the line as it stands: split at its hyphenation
+    // points, or on the next line; a word that is split keeps its rest in `word`.
+    void place_over(std::string& word, char sep, bool last) {
         bool patterns_applied = false;
         for (;;) {
             const int t = word_width(word, f);
             if (length + t <= width) {
-                line += word;
-                line += sep;
-                length += t + 1;
-                ++content;
+                put_word(word, word_bytes(word), false, sep, t);
                 return;
             }
             if (hyphenates(f)) {
@@ -386,9 +475,10 @@ struct Writer {
                     par::apply_hyphen_patterns(word);
                     patterns_applied = true;
                 }
-                const std::string whole = word;
-                if (split(word)) {
-                    check_underfull(whole, last);
+                std::string rest;
+                if (split(word, rest)) {
+                    check_underfull(word, last);
+                    word = std::move(rest);
                     finish_line(false, false);
                     next_line();
                     continue;
@@ -396,10 +486,7 @@ struct Writer {
             }
             if (content == 0) {
                 // Longer than the line: it stands on a line of its own.
-                line += word;
-                line += sep;
-                length += t + 1;
-                ++content;
+                put_word(word, word_bytes(word), false, sep, t);
                 return;
             }
             check_underfull(word, last);
@@ -408,6 +495,16 @@ struct Writer {
         }
     }
 };
+
+// Style markers of Pure C help words: footnotes become their visible brackets.
+void pch_tokens(Words& words) {
+    for (size_t i = 0; i < words.size(); ++i) {
+        if ((words.info(i).bytes & kWordEsc) == 0) continue;
+        std::string token(words[i]);
+        sty::sty_pch_token(token);
+        if (token != words[i]) words.set(i, token);
+    }
+}
 
 }  // namespace
 
@@ -423,7 +520,7 @@ int paragraph_line_width() {
 
 void end_paragraph(bool reset) {
     if (word_list.words.empty()) return;
-    std::vector<std::string> words;
+    Words words;
     words.swap(word_list.words);
     const bool item_begins = word_list.item_begins;
     clear_words();
@@ -448,7 +545,7 @@ void end_paragraph(bool reset) {
 
         // Step 4: the line start and the paragraph start of the format.
         std::string start;
-        const std::string& first = words.front();
+        const std::string_view first = words.front();
         if (first.empty() || !is_blank(first[0])) env::env_indent_string(start);
         switch (f) {
         case Format::rtf: case Format::win: case Format::aqv: case Format::wh4: {
@@ -490,19 +587,20 @@ void end_paragraph(bool reset) {
             out_line("\\plain");
             out_text("\\s1\\qj\\f0\\fs22 ");
         }
-        w.set_line(std::move(start));
+        w.start_paragraph(start);
 
         // Step 5: the words.
         const size_t n = words.size();
+        // Changing a word may move the buffer, so it is done before any word is placed.
+        if (f == Format::pch) pch_tokens(words);
         for (size_t i = 0; i < n; ++i) {
-            std::string& word = words[i];
-            if (f == Format::pch) sty::sty_pch_token(word);
+            const std::string_view word = words[i];
             if (word.empty()) continue;  // e.g. an item label that came out empty
-            if (std::string_view(word) == std::string_view("(!nl)")) {
+            if (word == std::string_view("(!nl)")) {
                 w.forced_break();
                 continue;
             }
-            w.place(word, i == 0, i + 1 == n);
+            w.place(word, words.info(i), i == 0, i + 1 == n);
         }
         if (w.content > 0) w.finish_line(false, true);
 

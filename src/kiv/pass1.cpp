@@ -334,7 +334,7 @@ void pass1_line(std::string& line) {
     add_words(line);
     if (word_list.words.empty()) return;
     // A copy: an include command reads further lines, which refill the word list.
-    const std::string cmd = word_list.words[0];
+    const std::string cmd(word_list.words[0]);
     const Pass1Handlers* handlers = find_pass1_command(cmd);
 
     bool done;

@@ -272,7 +272,7 @@ const Setting kSettings[] = {
 
 bool apply_preamble_setting() {
     if (word_list.words.empty()) return false;
-    const std::string& cmd = word_list.words[0];
+    const std::string_view cmd = word_list.words[0];
     if (const SwitchEntry* sw = find_switch(cmd)) {
         evaluate_switch(*sw, word_list.words);
         return true;

@@ -379,9 +379,9 @@ std::string_view collect_end_marker(int cmd) {
 // The include's file name: word 1, or all words after the command when word 1 begins with a
 // double quote, without its first and last double quote.
 std::string include_argument() {
-    const std::vector<std::string>& w = word_list.words;
+    const Words& w = word_list.words;
     if (w.size() < 2) return "";
-    if (w[1].empty() || w[1][0] != '"') return w[1];
+    if (w[1].empty() || w[1][0] != '"') return std::string(w[1]);
     std::string arg = parameters();
     arg.erase(0, 1);
     size_t last = arg.rfind('"');

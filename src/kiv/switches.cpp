@@ -81,7 +81,7 @@ const SwitchEntry* find_switch(std::string_view word) {
 
 bool is_switch_name(std::string_view word) { return find_switch(word) != nullptr; }
 
-void evaluate_switch(const SwitchEntry& entry, const std::vector<std::string>& words) {
+void evaluate_switch(const SwitchEntry& entry, const Words& words) {
     if (words.size() < 2) {
         msg::msg_error("missing parameter(s) at %.*s", static_cast<int>(entry.name.size()),
                        entry.name.data());
@@ -89,7 +89,7 @@ void evaluate_switch(const SwitchEntry& entry, const std::vector<std::string>& w
     }
     // Every word takes part in the format test, the switch itself included.
     bool matches = false;
-    for (const std::string& w : words)
+    for (std::string_view w : words)
         if (format_list_matches(w)) {
             matches = true;
             break;

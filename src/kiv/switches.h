@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kiv/settings.h"
+#include "kiv/words.h"
 
 namespace kiv {
 
@@ -29,6 +30,6 @@ bool is_switch_name(std::string_view word);
 
 // Pass 1: evaluates the switch in words[0] against the line's words (words[0] is the switch
 // itself). Gives "missing parameter(s) at %s" when the line has no parameter.
-void evaluate_switch(const SwitchEntry& entry, const std::vector<std::string>& words);
+void evaluate_switch(const SwitchEntry& entry, const Words& words);
 
 }  // namespace kiv

@@ -2,6 +2,8 @@
 // command line whose handler runs (word 0 is the command).
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,9 +12,93 @@ namespace kiv {
 
 constexpr size_t kMaxWords = 800;
 
+// What the bytes of a word hold beyond ordinary text, found while the line is split: the
+// paragraph writer measures only the words that hold such bytes and skips the conversions of
+// a finished line whose words hold none of the bytes they look for.
+enum WordBytes : uint8_t {
+    kWordEsc = 1,             // ESC: an internal marker
+    kWordBang = 2,            // "!": an escape such as "!/" or "!-"
+    kWordSoftHyphen = 4,      // a hyphenation point
+    kWordProtectedSpace = 8,  // a blank that never splits a word
+    kWordTildeMark = 16,      // a non-breaking space or literal tilde
+    kWordOtherControl = 32,   // any other byte below the blank but the tab
+};
+// The classes of the bytes of a text (the writer uses it for the texts it adds itself).
+uint8_t word_bytes(std::string_view text);
+
+// The words, each a view into one buffer that holds the lines they were split from. Reading a
+// word gives a view, valid until the list next changes; the few places that change a word
+// name the change (set, insert, erase). A word longer than 128 characters is kept whole.
+class Words {
+public:
+    struct Word {
+        size_t begin = 0;  // offset in the buffer
+        size_t size = 0;
+        uint8_t bytes = 0;           // WordBytes of its bytes
+        bool blank_follows = false;  // the buffer holds a single blank right behind it
+    };
+
+    class iterator {
+    public:
+        iterator(const Words* w, size_t i) : w_(w), i_(i) {}
+        std::string_view operator*() const { return (*w_)[i_]; }
+        iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator!=(const iterator& o) const { return i_ != o.i_; }
+        bool operator==(const iterator& o) const { return i_ == o.i_; }
+
+    private:
+        const Words* w_;
+        size_t i_;
+    };
+
+    Words() = default;
+    Words(std::initializer_list<std::string_view> words) {
+        for (std::string_view w : words) push_back(w);
+    }
+
+    size_t size() const { return words_.size(); }
+    bool empty() const { return words_.empty(); }
+    std::string_view operator[](size_t i) const {
+        return std::string_view(text_.data() + words_[i].begin, words_[i].size);
+    }
+    std::string_view front() const { return (*this)[0]; }
+    std::string_view back() const { return (*this)[size() - 1]; }
+    iterator begin() const { return iterator(this, 0); }
+    iterator end() const { return iterator(this, size()); }
+    const Word& info(size_t i) const { return words_[i]; }
+
+    void push_back(std::string_view word);
+    // Replaces word i, inserts a word before position i, removes words [first, last).
+    void set(size_t i, std::string_view word);
+    void insert(size_t i, std::string_view word);
+    void erase(size_t first, size_t last);
+    // Empties the list; the room of the buffer and the word table stays for the next use.
+    void clear();
+    void swap(Words& other) noexcept {
+        text_.swap(other.text_);
+        words_.swap(other.words_);
+    }
+    size_t capacity() const { return text_.capacity(); }
+    std::vector<std::string> strings() const;
+
+    // Splits the line at blanks and tabs and appends up to `room` of its words; true when
+    // words were left over.
+    bool split_line(std::string_view line, size_t room);
+
+private:
+    Word stored(std::string_view word);
+    void split_padded(const char* p, const char* end, size_t room, bool& lost);
+
+    std::string text_;         // the lines split so far, each followed by a blank
+    std::vector<Word> words_;
+};
+
 struct WordList {
-    std::vector<std::string> words;  // a word longer than 128 characters is kept whole
-    bool item_begins = false;        // set by !item, cleared whenever the list is emptied
+    Words words;
+    bool item_begins = false;  // set by !item, cleared whenever the list is emptied
 };
 extern WordList word_list;
 void reset_words();

@@ -34,8 +34,8 @@ void table_begin(std::string_view line) {
     const bool lines = !kiv::switches.no_table_lines;
     kiv::clear_words();
     kiv::add_words(line);
-    const std::vector<std::string>& words = kiv::word_list.words;
-    std::string format = words.size() > 1 ? words[1] : std::string();
+    const kiv::Words& words = kiv::word_list.words;
+    std::string format(words.size() > 1 ? words[1] : std::string_view());
     t.top_lines = 0;
     if (words.size() >= 3 && lines)
         for (size_t i = 2; i < words.size(); ++i)

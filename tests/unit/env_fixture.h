@@ -57,11 +57,11 @@ protected:
     // The item's label word, with a protected label read back as its finished text.
     static std::string item(std::string_view line) {
         cmd(env::cmd_item, line);
-        std::string word = kiv::word_list.words[0];
+        std::string word(kiv::word_list.words[0]);
         par::par_expand(word);
         return word;
     }
-    static std::vector<std::string> words() { return kiv::word_list.words; }
+    static std::vector<std::string> words() { return kiv::word_list.words.strings(); }
 
     static std::string slurp(std::FILE* fp) { return read_all(fp); }
     // Everything written so far; the output is emptied for the next check.

@@ -87,6 +87,7 @@ protected:
     }
 
     Lines lines() {
+        kiv::flush_output_of(out_);
         std::fflush(out_);
         std::rewind(out_);
         std::string s;

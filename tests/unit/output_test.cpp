@@ -36,6 +36,8 @@ TEST(VisibleLength, PlainFormatsSkipMarkers) {
         {"a\x1B\x04" "!\x1B" "b", 2},  // a protected prefix
         {"a\x1B" "b", 2},             // a stray escape counts nothing and ends nothing
         {"a\x19" "b", 3},             // a protected space is a blank
+        {"end!", 4},                  // a "!" that starts no escape is one letter
+        {"!x" + kBold + "y!-z", 4},   // runs of letters between escapes and markers
         {"", 0},
     };
     for (const Case& k : cases) EXPECT_EQ(kiv::visible_length(k.text), k.want) << k.text;
@@ -154,4 +156,36 @@ TEST(Output, ManWithoutPageLengthDoesNotPage) {
     Capture c(Format::man);
     for (int i = 0; i < 40; ++i) kiv::out_line("x");
     EXPECT_EQ(c.lines().size(), 40u);
+}
+
+// Output is gathered in blocks of 64 KB: a line that crosses a block boundary, a line longer
+// than a block, and output that moves to another stream and back all land whole, in order,
+// in their own stream.
+TEST(Output, BlocksKeepEachStreamsBytesInOrder) {
+    Capture c(Format::asc);
+    std::FILE* const first = kiv::run.out;
+    std::FILE* const second = std::tmpfile();
+    ASSERT_NE(second, nullptr);
+    std::string want_first, want_second;
+    const std::string line(1000, 'a');
+    for (int i = 0; i < 70; ++i) {  // 70,070 bytes: the 66th line crosses 65,536
+        kiv::out_line(line);
+        want_first += line + "\n";
+    }
+    const std::string huge(200000, 'b');
+    kiv::out_line(huge);
+    want_first += huge + "\n";
+    kiv::out_text("open ");
+    want_first += "open ";
+
+    kiv::run.out = second;
+    kiv::out_line("on the second stream");
+    want_second += "on the second stream\n";
+    kiv::run.out = first;
+    kiv::out_line("back");
+    want_first += "back\n";
+
+    EXPECT_EQ(c.output(), want_first);
+    EXPECT_EQ(read_all(second), want_second);
+    std::fclose(second);
 }

@@ -492,3 +492,21 @@ TEST(Paragraph, NroffStylesStayInsideTheLine) {
     d.feed({on + ".profile" + off + " is read"});
     EXPECT_EQ(d.output(), "\\fI\\&.profile\\fR is read\n\n");
 }
+
+// Placed words are copied in runs straight from the word buffer, and a finished line only
+// goes through the steps for the bytes its words hold. Tabs, doubled blanks and leading blanks
+// break the runs but not the output; an escape, a soft hyphen and a protected space met only
+// on a later line are still converted there.
+TEST(Paragraph, RunsOfWordsAndTheStepsOfLaterLines) {
+    const Lines want = {"aaaa bbbb cccc dddd", "eeee x!y ffffgggg", "hhhh iiii", ""};
+    const std::initializer_list<std::string_view> sources[] = {
+        {"aaaa bbbb cccc dddd eeee x!/y ffff\x1Agggg hhhh\x19iiii"},
+        {"aaaa\tbbbb  cccc", "   dddd eeee", "x!/y\tffff\x1Agggg  hhhh\x19iiii"},
+    };
+    for (const auto& source : sources) {
+        Capture c(Format::asc);
+        kiv::settings.parwidth = 20;
+        c.feed(source);
+        EXPECT_EQ(c.lines(), want);
+    }
+}

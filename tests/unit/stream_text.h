@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "kiv/output.h"
+
 inline std::string read_all(std::FILE* fp) {
+    kiv::flush_output_of(fp);  // the output gathered for it so far
     std::fflush(fp);
     std::rewind(fp);
     std::string s;

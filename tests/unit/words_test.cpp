@@ -45,7 +45,7 @@ TEST(Words, LongAndShortWordsEndAtTheFirstBlankOrTab) {
     line += "end";
     want.push_back("end");
     kiv::add_words(line);
-    EXPECT_EQ(kiv::word_list.words, want);
+    EXPECT_EQ(kiv::word_list.words.strings(), want);
 }
 
 TEST(Words, AtMost800AndEachLineThatLosesWordsIsReported) {
@@ -69,4 +69,70 @@ TEST(Words, LongWordsAreKeptWhole) {
     kiv::add_words("a " + big + " b");
     ASSERT_EQ(kiv::word_list.words.size(), 3u);
     EXPECT_EQ(kiv::word_list.words[1], big);
+}
+
+// Each word knows the classes of the bytes it holds, the paragraph writer's cue to measure it
+// and to run the steps of a finished line that look for them; ordinary bytes, 8-bit bytes and
+// the separators themselves are none of them.
+TEST(Words, BytesOfEachWord) {
+    Capture c(Format::asc);
+    struct Case {
+        std::string word;
+        uint8_t bytes;
+    };
+    const Case cases[] = {
+        {"plain", 0},
+        {"\x84\xE4\xFFxyz\"#", 0},
+        {"\x1B\x01\x02\x1B" "bold", kiv::kWordEsc | kiv::kWordOtherControl},
+        {"x!/y", kiv::kWordBang},
+        {"ab\x1A" "cd", kiv::kWordSoftHyphen},
+        {"a\x19" "b", kiv::kWordProtectedSpace},
+        {"a\x17" "b\x18", kiv::kWordTildeMark},
+        {"\x01\x1F", kiv::kWordOtherControl},
+        {"long-word-past-the-eight-byte-steps!", kiv::kWordBang},
+    };
+    std::string line;
+    for (const Case& k : cases) line += k.word + " ";
+    kiv::add_words(line);
+    ASSERT_EQ(kiv::word_list.words.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(kiv::word_list.words[i], cases[i].word) << i;
+        EXPECT_EQ(kiv::word_list.words.info(i).bytes, cases[i].bytes) << i;
+        EXPECT_EQ(kiv::word_bytes(cases[i].word), cases[i].bytes) << i;
+    }
+}
+
+// A word followed by a single blank in the buffer can be copied with it; a tab or a second
+// blank ends such a run. The last word of a line counts as followed by a blank, so a
+// paragraph's lines join up.
+TEST(Words, BlankFollowsOnlyASingleBlank) {
+    Capture c(Format::asc);
+    kiv::add_words("one two\tthree  four");
+    kiv::add_words("five");
+    const kiv::Words& w = kiv::word_list.words;
+    ASSERT_EQ(w.size(), 5u);
+    const bool want[] = {true, false, true, true, true};
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(w.info(i).blank_follows, want[i]) << i;
+    EXPECT_EQ(w[3].data() + 5, w[4].data());  // "four" + blank, then "five"
+}
+
+// The named changes: a word replaced by a text of another length (also by a view of the list
+// itself), words removed and inserted; the other words keep their texts.
+TEST(Words, SetInsertAndEraseKeepTheOtherWords) {
+    Capture c(Format::asc);
+    kiv::add_words("!item [a b] rest");
+    kiv::Words& w = kiv::word_list.words;
+    w.set(0, "a label longer than the buffer had room for so far");
+    w.erase(1, 3);
+    w.insert(1, "inserted");
+    w.set(2, w[1]);
+    w.push_back({});
+    EXPECT_EQ(w.strings(), (std::vector<std::string>{
+                               "a label longer than the buffer had room for so far",
+                               "inserted", "inserted", ""}));
+    EXPECT_EQ(kiv::parameters(), "inserted inserted ");
+    kiv::clear_words();
+    EXPECT_TRUE(w.empty());
+    kiv::add_words("again");
+    EXPECT_EQ(w.strings(), std::vector<std::string>{"again"});
 }
