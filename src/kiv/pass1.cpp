@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "chr/chr.h"
 #include "kiv/commands.h"
 #include "kiv/format.h"
 #include "kiv/lists.h"
@@ -18,6 +19,7 @@
 #include "msg/msg.h"
 #include "par/par.h"
 #include "str/str.h"
+#include "sty/sty.h"
 #include "toc/pass1_hooks.h"
 #include "toc/toc.h"
 
@@ -310,6 +312,27 @@ bool ignored_by_pass1(std::string_view line) {
     return true;
 }
 
+// True for a command line that every step of the pass-1 text chain leaves as it is, without
+// a trace: a command word of a lower-case letter and name bytes (never recoded itself), then
+// only letters, digits, blanks and dots (IPF writes a dot as an entity). No step acts on these
+// bytes: each looks for "(!", "!-", "!.", "~", a pair of quotes or hyphens, or 8-bit bytes.
+// Most label and node lines are such lines.
+bool plain_command_line(std::string_view line) {
+    if (line.size() < 2 || line[0] != '!' || line[1] < 'a' || line[1] > 'z') return false;
+    if (chr::recode_state.tex_verbatim || sty::sty_state.verbatim) return false;
+    size_t i = 2;
+    while (i < line.size() && is_name_byte(static_cast<unsigned char>(line[i]))) ++i;
+    if (i < line.size() && line[i] != ' ') return false;
+    const bool dot_is_plain = fmt() != Format::ipf;
+    for (; i < line.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == ' ' || (c == '.' && dot_is_plain);
+        if (!plain) return false;
+    }
+    return true;
+}
+
 // The rest of the line after its first word, for !docinfo.
 std::string_view after_first_word(std::string_view line) {
     size_t i = line.find_first_of(" \t");
@@ -329,7 +352,7 @@ void pass1_line(std::string& line) {
         return;
     }
 
-    text_chain_pass1(line);
+    if (!plain_command_line(line)) text_chain_pass1(line);
     clear_words();
     add_words(line);
     if (word_list.words.empty()) return;
