@@ -208,9 +208,8 @@ const Command kDocumentCommands[] = {
 };
 
 void add_label_command() {
-    std::string name = parameters();
-    str::replace_all(name, "!/", "!");
-    toc::add_label(name, false, pass1_state.popup);
+    // The label table turns "!/" into "!".
+    toc::add_label(parameters(), false, pass1_state.popup);
 }
 
 void error_command() {
@@ -301,12 +300,14 @@ bool may_start_chain_effect(unsigned char c) {
 // holds no byte that would make the chain leave a trace. Such a line (an !item, a list or
 // environment command) needs neither the chain nor its words. A line that short cannot hold
 // more words than the word limit, whose message pass 1 would give.
-bool ignored_by_pass1(std::string_view line) {
+// `handlers` gets those of the command word when it was looked up, else stays null.
+bool ignored_by_pass1(std::string_view line, const Pass1Handlers*& handlers) {
     if (!run.document_body || line.size() >= 2 * kMaxWords) return false;
     size_t i = 1;
     while (i < line.size() && is_name_byte(static_cast<unsigned char>(line[i]))) ++i;
     if (i == 1 || (i < line.size() && line[i] != ' ' && line[i] != '\t')) return false;
-    if (find_pass1_command(line.substr(0, i))) return false;
+    handlers = find_pass1_command(line.substr(0, i));
+    if (handlers) return false;
     for (; i < line.size(); ++i)
         if (may_start_chain_effect(static_cast<unsigned char>(line[i]))) return false;
     return true;
@@ -347,18 +348,21 @@ void pass1_line(std::string& line) {
         clear_words();
         return;
     }
-    if (ignored_by_pass1(line)) {
+    const Pass1Handlers* known = nullptr;
+    if (ignored_by_pass1(line, known)) {
         clear_words();
         return;
     }
 
-    if (!plain_command_line(line)) text_chain_pass1(line);
+    // A line the chain leaves alone keeps the command word just looked up.
+    const bool unchanged = plain_command_line(line);
+    if (!unchanged) text_chain_pass1(line);
     clear_words();
     add_words(line);
     if (word_list.words.empty()) return;
     // A copy: an include command reads further lines, which refill the word list.
     const std::string cmd = word_list.words[0];
-    const Pass1Handlers* handlers = find_pass1_command(cmd);
+    const Pass1Handlers* handlers = unchanged && known ? known : find_pass1_command(cmd);
 
     bool done;
     if (!run.document_body) {
