@@ -73,6 +73,15 @@ bool table_full() { return label_count() >= kLabelSlots - 1; }
 
 bool labels_to_index() { return kiv::switches.use_label_inside_index && !kiv::switches.no_index; }
 
+// Writes `before`, `name` and `after` as one line, joined in a buffer kept from label to label.
+void out_label_line(std::string_view before, std::string_view name, std::string_view after) {
+    static std::string line;
+    line.assign(before);
+    line += name;
+    line += after;
+    kiv::out_line(line);
+}
+
 // Whether pass 2 writes anything where a label stands: the other formats only count it.
 bool writes_label(kiv::Format f) {
     using kiv::Format;
@@ -131,7 +140,7 @@ void cmd_label() {
     }
     const int number = ++node_table.target_counter;
     if (!writes_label(kiv::fmt())) return;
-    chr::bang_unescape(text);
+    if (text.find("!/") != std::string::npos) chr::bang_unescape(text);
     chr::tilde_forms(text);
 
     switch (kiv::fmt()) {
@@ -140,17 +149,19 @@ void cmd_label() {
         chr::stg_quote(text);
         out_line((labels_to_index() ? "@symbol ari \"" : "@symbol ar \"") + text + "\"");
         break;
-    case Format::tex: out_line("\\label{" + chr::tex_label_name(text) + "}"); break;
+    case Format::tex: out_label_line("\\label{", chr::tex_label_name(text), "}"); break;
     case Format::pdf:
         // The label too, so that page references to it resolve.
-        out_line("\\label{" + chr::tex_label_name(text) + "}");
-        out_line(str::strf("\\pdfdest num %d fitbh", number));
+        out_label_line("\\label{", chr::tex_label_name(text), "}");
+        out_line(str::concat({"\\pdfdest num ", std::to_string(number), " fitbh"}));
         break;
     case Format::rtf:
         if (labels_to_index()) out_text("{\\xe\\v " + text + "}");
         break;
     case Format::html:
-    case Format::hh: out_line("<a name=\"" + chr::html_anchor_name(text) + "\"></a>"); break;
+    case Format::hh:
+        out_label_line("<a name=\"", chr::html_anchor_name(text), "\"></a>");
+        break;
     case Format::win:
     case Format::aqv:
     case Format::wh4:
