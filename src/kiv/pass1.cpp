@@ -2,10 +2,12 @@
 // the preamble settings and collects nodes, labels, aliases and per-node settings.
 #include "kiv/pass1.h"
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <string_view>
 
+#include "chr/chr.h"
 #include "kiv/commands.h"
 #include "kiv/format.h"
 #include "kiv/lists.h"
@@ -18,6 +20,7 @@
 #include "msg/msg.h"
 #include "par/par.h"
 #include "str/str.h"
+#include "sty/sty.h"
 #include "toc/pass1_hooks.h"
 #include "toc/toc.h"
 
@@ -206,9 +209,8 @@ const Command kDocumentCommands[] = {
 };
 
 void add_label_command() {
-    std::string name = parameters();
-    str::replace_all(name, "!/", "!");
-    toc::add_label(name, false, pass1_state.popup);
+    // The label table turns "!/" into "!".
+    toc::add_label(parameters(), false, pass1_state.popup);
 }
 
 void error_command() {
@@ -281,32 +283,64 @@ bool run_colour(const ColourCommand* c) {
     return true;
 }
 
-// A byte of a command name as the tables spell them.
-bool is_name_byte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '*';
-}
+// What pass 1 needs to know of a byte, one table lookup per byte.
+enum ByteClass : unsigned char {
+    kNameByte = 1,     // a byte of a command name as the tables spell them
+    kChainEffect = 2,  // makes a step of the pass-1 text chain act with a lasting effect
+    kPlainText = 4,    // left alone by every step of the pass-1 text chain (dots aside)
+};
 
-// A byte that makes a step of the pass-1 text chain act with a lasting effect (a message, the
-// quote state, an index entry): "!" opens placeholders, macros and the other "!" forms, the
-// quotes flip the quote state, and 8-bit bytes may not convert.
-bool may_start_chain_effect(unsigned char c) {
-    return c == '!' || c == '"' || c == '\'' || c >= 0x80;
+// "!" opens placeholders, macros and the other "!" forms, the quotes flip the quote state, and
+// 8-bit bytes may not convert: these have a lasting effect. Letters, digits and blanks are
+// what no step of the chain looks at.
+constexpr std::array<unsigned char, 256> make_byte_classes() {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        unsigned char k = 0;
+        if (alnum || c == '_' || c == '*') k |= kNameByte;
+        if (c == '!' || c == '"' || c == '\'' || c >= 0x80) k |= kChainEffect;
+        if (alnum || c == ' ') k |= kPlainText;
+        t[static_cast<size_t>(c)] = k;
+    }
+    return t;
 }
+constexpr std::array<unsigned char, 256> kByteClasses = make_byte_classes();
+
+bool is(char c, ByteClass k) { return (kByteClasses[static_cast<unsigned char>(c)] & k) != 0; }
 
 // True for a line of the document body that pass 1 has nothing to do with: its command word is
 // a plain name no pass-1 table knows, so the text chain cannot turn it into one, and the rest
 // holds no byte that would make the chain leave a trace. Such a line (an !item, a list or
 // environment command) needs neither the chain nor its words. A line that short cannot hold
 // more words than the word limit, whose message pass 1 would give.
-bool ignored_by_pass1(std::string_view line) {
+// `handlers` gets those of the command word when it was looked up, else stays null.
+bool ignored_by_pass1(std::string_view line, const Pass1Handlers*& handlers) {
     if (!run.document_body || line.size() >= 2 * kMaxWords) return false;
     size_t i = 1;
-    while (i < line.size() && is_name_byte(static_cast<unsigned char>(line[i]))) ++i;
+    while (i < line.size() && is(line[i], kNameByte)) ++i;
     if (i == 1 || (i < line.size() && line[i] != ' ' && line[i] != '\t')) return false;
-    if (find_pass1_command(line.substr(0, i))) return false;
+    handlers = find_pass1_command(line.substr(0, i));
+    if (handlers) return false;
     for (; i < line.size(); ++i)
-        if (may_start_chain_effect(static_cast<unsigned char>(line[i]))) return false;
+        if (is(line[i], kChainEffect)) return false;
+    return true;
+}
+
+// True for a command line that every step of the pass-1 text chain leaves as it is, without
+// a trace: a command word of a lower-case letter and name bytes (never recoded itself), then
+// only letters, digits, blanks and dots (IPF writes a dot as an entity). No step acts on these
+// bytes: each looks for "(!", "!-", "!.", "~", a pair of quotes or hyphens, or 8-bit bytes.
+// Most label and node lines are such lines.
+bool plain_command_line(std::string_view line) {
+    if (line.size() < 2 || line[0] != '!' || line[1] < 'a' || line[1] > 'z') return false;
+    if (chr::recode_state.tex_verbatim || sty::sty_state.verbatim) return false;
+    size_t i = 2;
+    while (i < line.size() && is(line[i], kNameByte)) ++i;
+    if (i < line.size() && line[i] != ' ') return false;
+    const bool dot_is_plain = fmt() != Format::ipf;
+    for (; i < line.size(); ++i)
+        if (!is(line[i], kPlainText) && !(line[i] == '.' && dot_is_plain)) return false;
     return true;
 }
 
@@ -324,18 +358,21 @@ void pass1_line(std::string& line) {
         clear_words();
         return;
     }
-    if (ignored_by_pass1(line)) {
+    const Pass1Handlers* known = nullptr;
+    if (ignored_by_pass1(line, known)) {
         clear_words();
         return;
     }
 
-    text_chain_pass1(line);
+    // A line the chain leaves alone keeps the command word just looked up.
+    const bool unchanged = plain_command_line(line);
+    if (!unchanged) text_chain_pass1(line);
     clear_words();
     add_words(line);
     if (word_list.words.empty()) return;
     // A copy: an include command reads further lines, which refill the word list.
     const std::string cmd(word_list.words[0]);
-    const Pass1Handlers* handlers = find_pass1_command(cmd);
+    const Pass1Handlers* handlers = unchanged && known ? known : find_pass1_command(cmd);
 
     bool done;
     if (!run.document_body) {

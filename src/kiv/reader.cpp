@@ -13,6 +13,7 @@
 #include "cli/console.h"
 #include "file/file.h"
 #include "kiv/commands.h"
+#include "kiv/line_scan.h"
 #include "kiv/output.h"
 #include "kiv/paragraph.h"
 #include "kiv/pass1.h"
@@ -127,40 +128,6 @@ std::string_view without_trailing_controls(std::string_view line) {
     return line.substr(0, n);
 }
 
-// What the "!" of a line may start, found in one scan for both hooks that look for them:
-// every conditional keyword begins with "!if", "!be", "!el" or "!en", every block marker with
-// "!begin_" or "!end_". A line without such a start skips both hooks. Also whether a "(!id"
-// or "(!in" may open an index placeholder ("(!idx", "(!index"); not looked for once a block
-// marker is found.
-struct BangStarts {
-    bool conditional = false;
-    bool block_marker = false;
-    bool index_placeholder = false;
-};
-
-BangStarts bang_starts(std::string_view line) {
-    BangStarts found;
-    for (size_t i = line.find('!'); i != std::string_view::npos; i = line.find('!', i + 1)) {
-        if (i + 2 >= line.size()) break;
-        const char second = line[i + 1], third = line[i + 2];
-        if (second == 'i' && (third == 'd' || third == 'n') && i > 0 && line[i - 1] == '(')
-            found.index_placeholder = true;
-        if (second == 'i' && third == 'f') {
-            found.conditional = true;
-        } else if (second == 'e' && third == 'l') {
-            found.conditional = true;
-        } else if ((second == 'b' && third == 'e') || (second == 'e' && third == 'n')) {
-            found.conditional = true;
-            const std::string_view rest = line.substr(i + 1);
-            if (rest.starts_with("begin_") || rest.starts_with("end_")) {
-                found.block_marker = true;
-                break;
-            }
-        }
-    }
-    return found;
-}
-
 // True when the first byte after the leading blanks opens a command ("!", not "!/").
 bool opens_command(std::string_view line) {
     size_t i = 0;
@@ -177,13 +144,14 @@ void pass1_pipeline(std::string_view source_line, std::string& line) {
     // "!" in a conditional keyword, a block marker, "(!id" or "(!in", so these tests hold for
     // the line before it too. An ordinary text line then only counts for the index placeholder
     // test, which needs the converted line only where "(!id" or "(!in" may begin its name.
-    const BangStarts bangs = bang_starts(source_line);
+    const LineScan scan = scan_line(source_line);
+    const BangStarts& bangs = scan.bangs;
     const bool text_only = !bangs.conditional && !opens_command(source_line);
     if (text_only && (ps.ignoring || ps.block_mode != BlockMode::none || settings.index_used ||
                       !bangs.index_placeholder))
         return;
     line.assign(source_line);
-    convert_input(line);
+    if (scan.has_8bit) convert_input(line);
     if (line.empty() || line[0] == '#') return;
     if (bangs.conditional && ps.block_mode == BlockMode::none) check_conditional(line, Pass::pass1);
     if (bangs.block_marker && !line.empty() && !ps.ignoring) block_markers_hook(line, Pass::pass1);
@@ -200,11 +168,16 @@ void pass1_pipeline(std::string_view source_line, std::string& line) {
 
 void pass2_pipeline(std::string& line) {
     PassState& ps = pass_state(Pass::pass2);
-    if (!line.empty() && line[0] != '#') convert_input(line);
+    LineScan scan = scan_line(line);
+    if (scan.has_8bit && line[0] != '#') {
+        // The conversion may change the bytes beside a "!": the converted line is scanned.
+        convert_input(line);
+        scan = scan_line(line);
+    }
     if (ps.block_mode == BlockMode::none && !ps.ignoring) raw_line_hook(line);
     bool comment = !line.empty() && line[0] == '#';
     if (!comment) {
-        const BangStarts bangs = bang_starts(line);
+        const BangStarts bangs = line.empty() ? BangStarts{} : scan.bangs;
         if (bangs.conditional && ps.block_mode == BlockMode::none) {
             check_conditional(line, Pass::pass2);
             comment = !line.empty() && line[0] == '#';

@@ -52,10 +52,11 @@ void index_name(const label_entry& e) {
 
 // Appends an entry; the caller has checked the capacity.
 int append_target(std::string_view name, bool is_node, bool is_alias, bool popup) {
-    label_entry e;
-    e.name = std::string(name);
-    str::replace_all(e.name, "!/", "!");
-    e.number = static_cast<int>(label_table.labels.size());
+    const int number = static_cast<int>(label_table.labels.size());
+    label_entry& e = label_table.labels.emplace_back();
+    e.name = name;
+    if (name.find("!/") != std::string_view::npos) str::replace_all(e.name, "!/", "!");
+    e.number = number;
     e.is_node = is_node;
     e.is_alias = is_alias;
     e.is_popup = popup;
@@ -64,14 +65,34 @@ int append_target(std::string_view name, bool is_node, bool is_alias, bool popup
     const int* counters =
         e.in_appendix ? node_table.appendix_counter : node_table.chapter_counter;
     for (int k = 1; k <= 4; ++k) e.node_number[k] = counters[k];
-    label_table.labels.push_back(std::move(e));
-    index_name(label_table.labels.back());
-    return label_table.labels.back().number;
+    index_name(e);
+    return number;
 }
 
 bool table_full() { return label_count() >= kLabelSlots - 1; }
 
 bool labels_to_index() { return kiv::switches.use_label_inside_index && !kiv::switches.no_index; }
+
+// Writes `before`, `name` and `after` as one line, joined in a buffer kept from label to label.
+void out_label_line(std::string_view before, std::string_view name, std::string_view after) {
+    static std::string line;
+    line.assign(before);
+    line += name;
+    line += after;
+    kiv::out_line(line);
+}
+
+// Whether pass 2 writes anything where a label stands: the other formats only count it.
+bool writes_label(kiv::Format f) {
+    using kiv::Format;
+    switch (f) {
+    case Format::stg: case Format::tex: case Format::pdf: case Format::html: case Format::hh:
+    case Format::win: case Format::aqv: case Format::wh4: case Format::ldoc: case Format::lyx:
+        return true;
+    case Format::rtf: return labels_to_index();
+    default: return false;
+    }
+}
 
 }  // namespace
 
@@ -118,7 +139,8 @@ void cmd_label() {
         return;
     }
     const int number = ++node_table.target_counter;
-    chr::bang_unescape(text);
+    if (!writes_label(kiv::fmt())) return;
+    if (text.find("!/") != std::string::npos) chr::bang_unescape(text);
     chr::tilde_forms(text);
 
     switch (kiv::fmt()) {
@@ -127,17 +149,19 @@ void cmd_label() {
         chr::stg_quote(text);
         out_line((labels_to_index() ? "@symbol ari \"" : "@symbol ar \"") + text + "\"");
         break;
-    case Format::tex: out_line("\\label{" + chr::tex_label_name(text) + "}"); break;
+    case Format::tex: out_label_line("\\label{", chr::tex_label_name(text), "}"); break;
     case Format::pdf:
         // The label too, so that page references to it resolve.
-        out_line("\\label{" + chr::tex_label_name(text) + "}");
-        out_line(str::strf("\\pdfdest num %d fitbh", number));
+        out_label_line("\\label{", chr::tex_label_name(text), "}");
+        out_line(str::concat({"\\pdfdest num ", std::to_string(number), " fitbh"}));
         break;
     case Format::rtf:
         if (labels_to_index()) out_text("{\\xe\\v " + text + "}");
         break;
     case Format::html:
-    case Format::hh: out_line("<a name=\"" + chr::html_anchor_name(text) + "\"></a>"); break;
+    case Format::hh:
+        out_label_line("<a name=\"", chr::html_anchor_name(text), "\"></a>");
+        break;
     case Format::win:
     case Format::aqv:
     case Format::wh4:

@@ -194,7 +194,8 @@ bool add_node(int level, bool popup, bool invisible) {
     // The words of the document language are settled in the preamble.
     if (t.node_count == 0) t.nodes[0].title = kiv::lang_state.words.contents;
 
-    node_entry e;
+    // The entry is built where it stays: the table's earlier entries are reached by index.
+    node_entry& e = t.nodes.emplace_back();
     e.title = std::move(title);
     e.level = level;
     e.invisible = invisible && kiv::fmt() != kiv::Format::info;  // Texinfo shows every node
@@ -209,7 +210,6 @@ bool add_node(int level, bool popup, bool invisible) {
     }
 
     number_entry(e, level);
-    t.nodes.push_back(std::move(e));
     ++t.node_count;
     t.last_node[level] = t.node_count;
     for (int j = level + 1; j <= 4; ++j) t.last_node[j] = 0;

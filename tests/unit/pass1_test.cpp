@@ -14,6 +14,7 @@
 #include "kiv/words.h"
 #include "msg/msg.h"
 #include "toc/pass1_hooks.h"
+#include "toc/toc.h"
 
 // Format lists are matched by the list module; without it these tests cannot run.
 #define REQUIRE_FORMAT_LISTS() \
@@ -421,6 +422,36 @@ TEST_F(Pass1Test, CommandsPassOneDoesNotKnowKeepTheTracesOfTheirText) {
     feed({"!item see (!idx [Apple])"});
     EXPECT_TRUE(settings.index_used);
     EXPECT_EQ(msg::msg_get_errors(), 0);
+}
+
+// Label names are stored as pass 1 converts them for the format. A name of letters, digits,
+// blanks and dots needs no conversion except in IPF, whose dot is an entity; any other byte
+// sends the line through the conversions.
+TEST_F(Pass1Test, LabelNamesAreStoredInTheFormsOfTheFormat) {
+    struct Case {
+        Format format;
+        const char* line;
+        const char* name;
+    };
+    const Case cases[] = {
+        {Format::asc, "!label Setting 1.1", "Setting 1.1"},
+        {Format::asc, "!label  Two   blanks ", "Two blanks"},
+        {Format::html, "!label Setting 1.1", "Setting 1.1"},
+        {Format::ipf, "!label Setting 1.1", "Setting 1&per.1"},
+        {Format::ipf, "!l Part 2", "Part 2"},
+        {Format::html, "!label A&B", "A&amp;B"},
+        {Format::tex, "!label a_b 2", "a\\_b 2"},
+        {Format::tex, "!label Plain 2", "Plain 2"},
+        {Format::asc, "!label x!/y", "x!y"},
+    };
+    for (const Case& c : cases) {
+        kiv::reset_all();
+        kiv::options.format = c.format;
+        in_document();
+        feed({c.line});
+        ASSERT_EQ(toc::label_count(), 1) << c.line;
+        EXPECT_EQ(toc::label(1).name, c.name) << c.line;
+    }
 }
 
 TEST_F(Pass1Test, PopupFlagFollowsTheNodeCommands) {
