@@ -11,6 +11,7 @@
 // the first scan after the label table has changed (in practice once, at the start of pass 2).
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,13 @@ struct ReferenceIndex {
     int longest = 0;          // the longest name's length
     std::array<int, 256> root_next{};
     std::array<bool, 256> starts_name{};  // the bytes some name starts with
+    std::vector<char> start_bytes;         // the same bytes as a list, in byte order
 };
+
+// Names that start with only a few distinct bytes are found by searching the text for each
+// of those bytes in turn (a library search that passes over many bytes a step) instead of
+// looking every byte up in `starts_name`.
+constexpr size_t kFewStartBytes = 4;
 ReferenceIndex index_state;
 
 // The word-boundary bytes allowed before and after a name.
@@ -67,6 +74,9 @@ unsigned char byte_at(std::string_view s, size_t i) { return static_cast<unsigne
 int child_of(const ReferenceIndex& x, int node, unsigned char c) {
     if (node == 0) return x.root_next[c];
     const Node& n = x.nodes[static_cast<size_t>(node)];
+    // Names share long prefixes, so most nodes have a single child.
+    if (n.child_count == 1)
+        return x.nodes[static_cast<size_t>(n.first_child)].byte == c ? n.first_child : -1;
     int lo = n.first_child, hi = n.first_child + n.child_count;
     while (lo < hi) {
         int mid = (lo + hi) / 2;
@@ -108,6 +118,7 @@ void build_trie(ReferenceIndex& x) {
     x.nodes.assign(1, Node{});
     x.root_next.fill(-1);
     x.starts_name.fill(false);
+    x.start_bytes.clear();
     std::vector<Range> queue{{0, 0, count, 0}};
     std::vector<int> scratch(count);
     std::array<size_t, 256> bucket{};  // byte -> names going on with it, then where they go
@@ -153,6 +164,7 @@ void build_trie(ReferenceIndex& x) {
             if (r.node == 0) {
                 x.root_next[c] = id;
                 x.starts_name[c] = true;
+                x.start_bytes.push_back(static_cast<char>(c));
             }
             queue.push_back({id, from, bucket[c], r.depth + 1});
             from = bucket[c];
@@ -426,23 +438,48 @@ private:
     void collect(std::string_view t, size_t first_start, size_t last_start, size_t first_end) {
         const size_t n = t.size();
         last_start = std::min(last_start, n - 1);
+        if (first_start > last_start) return;
+        if (x_.start_bytes.size() <= kFewStartBytes) {
+            // The order in which occurrences are added does not matter: `best` orders them.
+            const char* from = t.data() + first_start;
+            const size_t span = last_start + 1 - first_start;
+            for (char c : x_.start_bytes) {
+                const void* hit = std::memchr(from, c, span);
+                while (hit != nullptr) {
+                    const size_t s = static_cast<size_t>(static_cast<const char*>(hit) - t.data());
+                    follow(t, s, first_end);
+                    hit = s < last_start ? std::memchr(t.data() + s + 1, c, last_start - s) : nullptr;
+                }
+            }
+            return;
+        }
         for (size_t s = first_start; s <= last_start; ++s) {
             s = next_in_set(x_.starts_name, t, s, last_start + 1);
             if (s > last_start) break;
-            if (s > 0 && !kBoundary[byte_at(t, s - 1)]) continue;
-            int node = x_.root_next[byte_at(t, s)];
-            for (size_t i = s; node >= 0;) {
-                const int p = x_.nodes[static_cast<size_t>(node)].pattern;
-                if (p >= 0 && i + 1 >= first_end) consider(t, s, p);
-                if (++i == n) break;
-                node = child_of(x_, node, byte_at(t, i));
-            }
+            follow(t, s, first_end);
+        }
+    }
+
+    // Follows the trie along the text from `s`, a byte some name starts with, and adds the
+    // names found there that end at or after `first_end`.
+    void follow(std::string_view t, size_t s, size_t first_end) {
+        if (s > 0 && !kBoundary[byte_at(t, s - 1)]) return;
+        const size_t n = t.size();
+        int node = x_.root_next[byte_at(t, s)];
+        for (size_t i = s; node >= 0;) {
+            const int p = x_.nodes[static_cast<size_t>(node)].pattern;
+            if (p >= 0 && i + 1 >= first_end) consider(t, s, p);
+            if (++i == n) break;
+            node = child_of(x_, node, byte_at(t, i));
         }
     }
 
     // Adds the occurrence of pattern `p` at `pos` if it may be linked.
     void consider(std::string_view t, size_t pos, int p) {
         const size_t len = static_cast<size_t>(x_.length[static_cast<size_t>(p)]);
+        // Most names found end inside a longer word ("Widget 1" in "Widget 12"): the cheapest
+        // test first.
+        if (pos + len < t.size() && !kBoundary[byte_at(t, pos + len)]) return;
         const int e = eligible_entry(p, forced_);
         if (e == 0 || !stands_alone(t, pos, len, e)) return;
         if (!have_markup_) {
