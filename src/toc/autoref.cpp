@@ -90,6 +90,49 @@ int child_of(const ReferenceIndex& x, int node, unsigned char c) {
     return -1;
 }
 
+// A run of names sharing the prefix that trie node `node` stands for: run[lo, hi) of the
+// build, names of `depth` bytes and more.
+struct Range {
+    int node;
+    size_t lo, hi, depth;
+};
+
+// Where every name of a run goes on with the same bytes for a while (names share long
+// prefixes: "Widget 17", "Widget 18"), makes those bytes a chain of single-child nodes at once,
+// found by comparing each name with the first, and moves the run to the chain's end.
+void descend_shared_bytes(ReferenceIndex& x, const std::vector<std::string_view>& name,
+                          const std::vector<int>& run, Range& r) {
+    if (r.lo == r.hi) return;
+    const std::string_view first = name[static_cast<size_t>(run[r.lo])];
+    size_t shared = first.size() - r.depth;
+    for (size_t i = r.lo + 1; i < r.hi && shared > 0; ++i) {
+        const std::string_view n = name[static_cast<size_t>(run[i])];
+        const size_t limit = std::min(shared, n.size() - r.depth);
+        size_t k = 0;
+        while (k < limit && n[r.depth + k] == first[r.depth + k]) ++k;
+        shared = k;
+    }
+    int parent = r.node;
+    for (size_t k = 0; k < shared; ++k) {
+        const unsigned char c = byte_at(first, r.depth + k);
+        const int id = static_cast<int>(x.nodes.size());
+        Node child;
+        child.byte = c;
+        x.nodes.push_back(child);
+        if (parent == 0) {
+            x.root_next[c] = id;
+            x.starts_name[c] = true;
+            x.start_bytes.push_back(static_cast<char>(c));
+        }
+        Node& p = x.nodes[static_cast<size_t>(parent)];
+        p.first_child = id;
+        p.child_count = 1;
+        parent = id;
+    }
+    r.node = parent;
+    r.depth += shared;
+}
+
 // Builds the trie breadth first. Each node stands for the run of names sharing its prefix;
 // the run is split by the byte behind the prefix with a counting pass, so the names are never
 // sorted as whole strings, and a run whose names all go on with the same byte (the common
@@ -111,10 +154,6 @@ void build_trie(ReferenceIndex& x) {
         return byte_at(name[static_cast<size_t>(run[i])], depth);
     };
 
-    struct Range {
-        int node;
-        size_t lo, hi, depth;
-    };
     x.nodes.assign(1, Node{});
     x.root_next.fill(-1);
     x.starts_name.fill(false);
@@ -124,7 +163,8 @@ void build_trie(ReferenceIndex& x) {
     std::array<size_t, 256> bucket{};  // byte -> names going on with it, then where they go
     std::vector<unsigned char> present;
     for (size_t qi = 0; qi < queue.size(); ++qi) {
-        const Range r = queue[qi];
+        Range r = queue[qi];
+        descend_shared_bytes(x, name, run, r);
         // One pass: the name that ends here (names are distinct: at most one) and the bytes
         // the others go on with.
         present.clear();
@@ -244,37 +284,47 @@ size_t next_in_set(const std::array<bool, 256>& set, std::string_view t, size_t 
     return from;
 }
 
+// The kind of markup the output format writes.
+MarkupKind markup_kind() {
+    switch (kiv::fmt()) {
+    case kiv::Format::html: case kiv::Format::hh: case kiv::Format::ldoc: return MarkupKind::sgml;
+    case kiv::Format::rtf: case kiv::Format::win: case kiv::Format::aqv: case kiv::Format::wh4:
+        return MarkupKind::rtf;
+    case kiv::Format::tex: case kiv::Format::pdf: return MarkupKind::tex;
+    case kiv::Format::ipf: return MarkupKind::ipf;
+    case kiv::Format::stg: case kiv::Format::amg: return MarkupKind::guide;
+    default: return MarkupKind::none;
+    }
+}
+
 // The bytes of the line that belong to the output format's own markup, which a name must not
 // overlap: HTML and SGML tags and entities, RTF and TeX control words, IPF tags and symbols,
 // ST-Guide and AmigaGuide commands. The text's own special characters are escaped by then
 // ("<" is "&lt;", "\\" a control symbol, ":" in IPF "&colon."), so every such start byte
 // that is left opens markup. Internal codes (ESC, code, byte, ESC) are stepped over whole.
-void markup_mask(std::string_view t, std::vector<unsigned char>& mask) {
-    mask.assign(t.size(), 0);
-    const kiv::Format f = kiv::fmt();
+//
+// Marks in `mask` (as long as the text, unmarked where not yet scanned) the markup of the
+// kind that the scan meets from `from`, a point where it stands, until it reaches `until`,
+// and returns where it then stands. The scan runs left to right and what it marks depends
+// only on where it stands, so it may stop at any point and go on later: it needs to go only
+// as far as the last occurrence looked at.
+size_t markup_mask(std::string_view t, std::vector<unsigned char>& mask, MarkupKind kind,
+                   size_t from, size_t until) {
     using Kind = MarkupKind;
-    Kind kind = Kind::none;
-    switch (f) {
-    case kiv::Format::html: case kiv::Format::hh: case kiv::Format::ldoc: kind = Kind::sgml; break;
-    case kiv::Format::rtf: case kiv::Format::win: case kiv::Format::aqv: case kiv::Format::wh4:
-        kind = Kind::rtf;
-        break;
-    case kiv::Format::tex: case kiv::Format::pdf: kind = Kind::tex; break;
-    case kiv::Format::ipf: kind = Kind::ipf; break;
-    case kiv::Format::stg: case kiv::Format::amg: kind = Kind::guide; break;
-    default: return;
-    }
+    if (kind == Kind::none) return t.size();
     auto is_alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     auto is_alnum = [&](char c) { return is_alpha(c) || (c >= '0' && c <= '9'); };
-    auto mark = [&](size_t from, size_t to) {
-        for (size_t k = from; k < to && k < t.size(); ++k) mask[k] = 1;
+    auto mark = [&](size_t first, size_t end) {
+        for (size_t k = first; k < end && k < t.size(); ++k) mask[k] = 1;
     };
     const std::array<bool, 256>& opens = markup_openers(kind);
     const size_t n = t.size();
-    size_t i = 0;
-    while (i < n) {
-        i = next_in_set(opens, t, i, n);
-        if (i >= n) break;
+    until = std::min(until, n);
+    size_t i = from;
+    while (i < until) {
+        // The bytes stepped over open nothing: the scan stands at each of them in turn.
+        i = next_in_set(opens, t, i, until);
+        if (i >= until) break;
         const char c = t[i];
         if (c == kEsc && i + 3 < n && t[i + 3] == kEsc) {
             i += 4;
@@ -331,6 +381,7 @@ void markup_mask(std::string_view t, std::vector<unsigned char>& mask) {
             ++i;
         }
     }
+    return i;
 }
 
 bool overlaps(const std::vector<unsigned char>& mask, size_t pos, size_t len) {
@@ -483,9 +534,13 @@ private:
         const int e = eligible_entry(p, forced_);
         if (e == 0 || !stands_alone(t, pos, len, e)) return;
         if (!have_markup_) {
-            markup_mask(t, markup_);
+            markup_.assign(t.size(), 0);
+            markup_kind_ = markup_kind();
+            markup_scanned_ = 0;
             have_markup_ = true;
         }
+        if (markup_scanned_ < pos + len)
+            markup_scanned_ = markup_mask(t, markup_, markup_kind_, markup_scanned_, pos + len);
         if (overlaps(markup_, pos, len)) return;
         list_.push_back({pos, static_cast<int>(len), e});
     }
@@ -506,6 +561,9 @@ private:
             markup_.erase(at, at + static_cast<std::ptrdiff_t>(len - marker_len));
         else
             markup_.insert(at, marker_len - len, 0);
+        // The scan got past the name (its occurrence was looked at), so it stands behind the
+        // marker now.
+        markup_scanned_ = markup_scanned_ + marker_len - len;
         return true;
     }
 
@@ -516,6 +574,8 @@ private:
     // most texts name no target.
     std::vector<unsigned char>& markup_;
     bool have_markup_ = false;
+    MarkupKind markup_kind_ = MarkupKind::none;
+    size_t markup_scanned_ = 0;  // where the mask scan stands: the mask is final before it
 };
 
 std::string slot_marker(int slot) {
