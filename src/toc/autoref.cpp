@@ -77,6 +77,12 @@ int child_of(const ReferenceIndex& x, int node, unsigned char c) {
     // Names share long prefixes, so most nodes have a single child.
     if (n.child_count == 1)
         return x.nodes[static_cast<size_t>(n.first_child)].byte == c ? n.first_child : -1;
+    // Children whose bytes follow each other without a gap (the digits of numbered names)
+    // are found by their distance from the first.
+    const int low = x.nodes[static_cast<size_t>(n.first_child)].byte;
+    const int high = x.nodes[static_cast<size_t>(n.first_child + n.child_count - 1)].byte;
+    if (high - low + 1 == n.child_count)
+        return c >= low && c <= high ? n.first_child + (c - low) : -1;
     int lo = n.first_child, hi = n.first_child + n.child_count;
     while (lo < hi) {
         int mid = (lo + hi) / 2;
