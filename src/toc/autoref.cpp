@@ -74,6 +74,7 @@ unsigned char byte_at(std::string_view s, size_t i) { return static_cast<unsigne
 int child_of(const ReferenceIndex& x, int node, unsigned char c) {
     if (node == 0) return x.root_next[c];
     const Node& n = x.nodes[static_cast<size_t>(node)];
+    if (n.child_count == 0) return -1;
     // Names share long prefixes, so most nodes have a single child.
     if (n.child_count == 1)
         return x.nodes[static_cast<size_t>(n.first_child)].byte == c ? n.first_child : -1;
