@@ -11,6 +11,7 @@
 // the first scan after the label table has changed (in practice once, at the start of pass 2).
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,13 @@ struct ReferenceIndex {
     int longest = 0;          // the longest name's length
     std::array<int, 256> root_next{};
     std::array<bool, 256> starts_name{};  // the bytes some name starts with
+    std::vector<char> start_bytes;         // the same bytes as a list, in byte order
 };
+
+// Names that start with only a few distinct bytes are found by searching the text for each
+// of those bytes in turn (a library search that passes over many bytes a step) instead of
+// looking every byte up in `starts_name`.
+constexpr size_t kFewStartBytes = 4;
 ReferenceIndex index_state;
 
 // The word-boundary bytes allowed before and after a name.
@@ -67,6 +74,16 @@ unsigned char byte_at(std::string_view s, size_t i) { return static_cast<unsigne
 int child_of(const ReferenceIndex& x, int node, unsigned char c) {
     if (node == 0) return x.root_next[c];
     const Node& n = x.nodes[static_cast<size_t>(node)];
+    if (n.child_count == 0) return -1;
+    // Names share long prefixes, so most nodes have a single child.
+    if (n.child_count == 1)
+        return x.nodes[static_cast<size_t>(n.first_child)].byte == c ? n.first_child : -1;
+    // Children whose bytes follow each other without a gap (the digits of numbered names)
+    // are found by their distance from the first.
+    const int low = x.nodes[static_cast<size_t>(n.first_child)].byte;
+    const int high = x.nodes[static_cast<size_t>(n.first_child + n.child_count - 1)].byte;
+    if (high - low + 1 == n.child_count)
+        return c >= low && c <= high ? n.first_child + (c - low) : -1;
     int lo = n.first_child, hi = n.first_child + n.child_count;
     while (lo < hi) {
         int mid = (lo + hi) / 2;
@@ -78,6 +95,49 @@ int child_of(const ReferenceIndex& x, int node, unsigned char c) {
             hi = mid;
     }
     return -1;
+}
+
+// A run of names sharing the prefix that trie node `node` stands for: run[lo, hi) of the
+// build, names of `depth` bytes and more.
+struct Range {
+    int node;
+    size_t lo, hi, depth;
+};
+
+// Where every name of a run goes on with the same bytes for a while (names share long
+// prefixes: "Widget 17", "Widget 18"), makes those bytes a chain of single-child nodes at once,
+// found by comparing each name with the first, and moves the run to the chain's end.
+void descend_shared_bytes(ReferenceIndex& x, const std::vector<std::string_view>& name,
+                          const std::vector<int>& run, Range& r) {
+    if (r.lo == r.hi) return;
+    const std::string_view first = name[static_cast<size_t>(run[r.lo])];
+    size_t shared = first.size() - r.depth;
+    for (size_t i = r.lo + 1; i < r.hi && shared > 0; ++i) {
+        const std::string_view n = name[static_cast<size_t>(run[i])];
+        const size_t limit = std::min(shared, n.size() - r.depth);
+        size_t k = 0;
+        while (k < limit && n[r.depth + k] == first[r.depth + k]) ++k;
+        shared = k;
+    }
+    int parent = r.node;
+    for (size_t k = 0; k < shared; ++k) {
+        const unsigned char c = byte_at(first, r.depth + k);
+        const int id = static_cast<int>(x.nodes.size());
+        Node child;
+        child.byte = c;
+        x.nodes.push_back(child);
+        if (parent == 0) {
+            x.root_next[c] = id;
+            x.starts_name[c] = true;
+            x.start_bytes.push_back(static_cast<char>(c));
+        }
+        Node& p = x.nodes[static_cast<size_t>(parent)];
+        p.first_child = id;
+        p.child_count = 1;
+        parent = id;
+    }
+    r.node = parent;
+    r.depth += shared;
 }
 
 // Builds the trie breadth first. Each node stands for the run of names sharing its prefix;
@@ -101,19 +161,17 @@ void build_trie(ReferenceIndex& x) {
         return byte_at(name[static_cast<size_t>(run[i])], depth);
     };
 
-    struct Range {
-        int node;
-        size_t lo, hi, depth;
-    };
     x.nodes.assign(1, Node{});
     x.root_next.fill(-1);
     x.starts_name.fill(false);
+    x.start_bytes.clear();
     std::vector<Range> queue{{0, 0, count, 0}};
     std::vector<int> scratch(count);
     std::array<size_t, 256> bucket{};  // byte -> names going on with it, then where they go
     std::vector<unsigned char> present;
     for (size_t qi = 0; qi < queue.size(); ++qi) {
-        const Range r = queue[qi];
+        Range r = queue[qi];
+        descend_shared_bytes(x, name, run, r);
         // One pass: the name that ends here (names are distinct: at most one) and the bytes
         // the others go on with.
         present.clear();
@@ -153,6 +211,7 @@ void build_trie(ReferenceIndex& x) {
             if (r.node == 0) {
                 x.root_next[c] = id;
                 x.starts_name[c] = true;
+                x.start_bytes.push_back(static_cast<char>(c));
             }
             queue.push_back({id, from, bucket[c], r.depth + 1});
             from = bucket[c];
@@ -232,37 +291,47 @@ size_t next_in_set(const std::array<bool, 256>& set, std::string_view t, size_t 
     return from;
 }
 
+// The kind of markup the output format writes.
+MarkupKind markup_kind() {
+    switch (kiv::fmt()) {
+    case kiv::Format::html: case kiv::Format::hh: case kiv::Format::ldoc: return MarkupKind::sgml;
+    case kiv::Format::rtf: case kiv::Format::win: case kiv::Format::aqv: case kiv::Format::wh4:
+        return MarkupKind::rtf;
+    case kiv::Format::tex: case kiv::Format::pdf: return MarkupKind::tex;
+    case kiv::Format::ipf: return MarkupKind::ipf;
+    case kiv::Format::stg: case kiv::Format::amg: return MarkupKind::guide;
+    default: return MarkupKind::none;
+    }
+}
+
 // The bytes of the line that belong to the output format's own markup, which a name must not
 // overlap: HTML and SGML tags and entities, RTF and TeX control words, IPF tags and symbols,
 // ST-Guide and AmigaGuide commands. The text's own special characters are escaped by then
 // ("<" is "&lt;", "\\" a control symbol, ":" in IPF "&colon."), so every such start byte
 // that is left opens markup. Internal codes (ESC, code, byte, ESC) are stepped over whole.
-void markup_mask(std::string_view t, std::vector<unsigned char>& mask) {
-    mask.assign(t.size(), 0);
-    const kiv::Format f = kiv::fmt();
+//
+// Marks in `mask` (as long as the text, unmarked where not yet scanned) the markup of the
+// kind that the scan meets from `from`, a point where it stands, until it reaches `until`,
+// and returns where it then stands. The scan runs left to right and what it marks depends
+// only on where it stands, so it may stop at any point and go on later: it needs to go only
+// as far as the last occurrence looked at.
+size_t markup_mask(std::string_view t, std::vector<unsigned char>& mask, MarkupKind kind,
+                   size_t from, size_t until) {
     using Kind = MarkupKind;
-    Kind kind = Kind::none;
-    switch (f) {
-    case kiv::Format::html: case kiv::Format::hh: case kiv::Format::ldoc: kind = Kind::sgml; break;
-    case kiv::Format::rtf: case kiv::Format::win: case kiv::Format::aqv: case kiv::Format::wh4:
-        kind = Kind::rtf;
-        break;
-    case kiv::Format::tex: case kiv::Format::pdf: kind = Kind::tex; break;
-    case kiv::Format::ipf: kind = Kind::ipf; break;
-    case kiv::Format::stg: case kiv::Format::amg: kind = Kind::guide; break;
-    default: return;
-    }
+    if (kind == Kind::none) return t.size();
     auto is_alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     auto is_alnum = [&](char c) { return is_alpha(c) || (c >= '0' && c <= '9'); };
-    auto mark = [&](size_t from, size_t to) {
-        for (size_t k = from; k < to && k < t.size(); ++k) mask[k] = 1;
+    auto mark = [&](size_t first, size_t end) {
+        for (size_t k = first; k < end && k < t.size(); ++k) mask[k] = 1;
     };
     const std::array<bool, 256>& opens = markup_openers(kind);
     const size_t n = t.size();
-    size_t i = 0;
-    while (i < n) {
-        i = next_in_set(opens, t, i, n);
-        if (i >= n) break;
+    until = std::min(until, n);
+    size_t i = from;
+    while (i < until) {
+        // The bytes stepped over open nothing: the scan stands at each of them in turn.
+        i = next_in_set(opens, t, i, until);
+        if (i >= until) break;
         const char c = t[i];
         if (c == kEsc && i + 3 < n && t[i + 3] == kEsc) {
             i += 4;
@@ -319,6 +388,7 @@ void markup_mask(std::string_view t, std::vector<unsigned char>& mask) {
             ++i;
         }
     }
+    return i;
 }
 
 bool overlaps(const std::vector<unsigned char>& mask, size_t pos, size_t len) {
@@ -426,29 +496,58 @@ private:
     void collect(std::string_view t, size_t first_start, size_t last_start, size_t first_end) {
         const size_t n = t.size();
         last_start = std::min(last_start, n - 1);
+        if (first_start > last_start) return;
+        if (x_.start_bytes.size() <= kFewStartBytes) {
+            // The order in which occurrences are added does not matter: `best` orders them.
+            const char* from = t.data() + first_start;
+            const size_t span = last_start + 1 - first_start;
+            for (char c : x_.start_bytes) {
+                const void* hit = std::memchr(from, c, span);
+                while (hit != nullptr) {
+                    const size_t s = static_cast<size_t>(static_cast<const char*>(hit) - t.data());
+                    follow(t, s, first_end);
+                    hit = s < last_start ? std::memchr(t.data() + s + 1, c, last_start - s) : nullptr;
+                }
+            }
+            return;
+        }
         for (size_t s = first_start; s <= last_start; ++s) {
             s = next_in_set(x_.starts_name, t, s, last_start + 1);
             if (s > last_start) break;
-            if (s > 0 && !kBoundary[byte_at(t, s - 1)]) continue;
-            int node = x_.root_next[byte_at(t, s)];
-            for (size_t i = s; node >= 0;) {
-                const int p = x_.nodes[static_cast<size_t>(node)].pattern;
-                if (p >= 0 && i + 1 >= first_end) consider(t, s, p);
-                if (++i == n) break;
-                node = child_of(x_, node, byte_at(t, i));
-            }
+            follow(t, s, first_end);
+        }
+    }
+
+    // Follows the trie along the text from `s`, a byte some name starts with, and adds the
+    // names found there that end at or after `first_end`.
+    void follow(std::string_view t, size_t s, size_t first_end) {
+        if (s > 0 && !kBoundary[byte_at(t, s - 1)]) return;
+        const size_t n = t.size();
+        int node = x_.root_next[byte_at(t, s)];
+        for (size_t i = s; node >= 0;) {
+            const int p = x_.nodes[static_cast<size_t>(node)].pattern;
+            if (p >= 0 && i + 1 >= first_end) consider(t, s, p);
+            if (++i == n) break;
+            node = child_of(x_, node, byte_at(t, i));
         }
     }
 
     // Adds the occurrence of pattern `p` at `pos` if it may be linked.
     void consider(std::string_view t, size_t pos, int p) {
         const size_t len = static_cast<size_t>(x_.length[static_cast<size_t>(p)]);
+        // Most names found end inside a longer word ("Widget 1" in "Widget 12"): the cheapest
+        // test first.
+        if (pos + len < t.size() && !kBoundary[byte_at(t, pos + len)]) return;
         const int e = eligible_entry(p, forced_);
         if (e == 0 || !stands_alone(t, pos, len, e)) return;
         if (!have_markup_) {
-            markup_mask(t, markup_);
+            markup_.assign(t.size(), 0);
+            markup_kind_ = markup_kind();
+            markup_scanned_ = 0;
             have_markup_ = true;
         }
+        if (markup_scanned_ < pos + len)
+            markup_scanned_ = markup_mask(t, markup_, markup_kind_, markup_scanned_, pos + len);
         if (overlaps(markup_, pos, len)) return;
         list_.push_back({pos, static_cast<int>(len), e});
     }
@@ -469,6 +568,9 @@ private:
             markup_.erase(at, at + static_cast<std::ptrdiff_t>(len - marker_len));
         else
             markup_.insert(at, marker_len - len, 0);
+        // The scan got past the name (its occurrence was looked at), so it stands behind the
+        // marker now.
+        markup_scanned_ = markup_scanned_ + marker_len - len;
         return true;
     }
 
@@ -479,6 +581,8 @@ private:
     // most texts name no target.
     std::vector<unsigned char>& markup_;
     bool have_markup_ = false;
+    MarkupKind markup_kind_ = MarkupKind::none;
+    size_t markup_scanned_ = 0;  // where the mask scan stands: the mask is final before it
 };
 
 std::string slot_marker(int slot) {

@@ -550,4 +550,48 @@ TEST_F(RefsTest, ScanEqualsThePlainRuleAmidMarkupAndPackedNames) {
     SetUp();
 }
 
+// Numbered names, as manuals have them: long shared prefixes (trie chains), digits following
+// each other with gaps now and then (children found by their distance from the first, or
+// searched), and names that start with a few distinct bytes or with many (the text searched
+// for each start byte, or looked up byte by byte).
+TEST_F(RefsTest, ScanEqualsThePlainRuleOnNumberedNames) {
+    const std::vector<std::string> prefixes = {"Widget ", "Setting ", "Wid", "S",
+                                               "apple ", "Bee ",     "cat.", "Dog-"};
+    const std::vector<std::string> pieces = {" ", " ", ".", ", ", "1", "0", "x", "<b>",
+                                             "\\textbf{", "}", "&amp;", "\x1b\x01\x05\x1b"};
+    const Format formats[] = {Format::html, Format::pdf, Format::win, Format::asc};
+    std::mt19937 rng(20261227);
+    auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    for (int round = 0; round < 200; ++round) {
+        SetUp();
+        kiv::options.format = formats[round % 4];
+        const size_t prefix_count = round % 2 == 0 ? 2 : prefixes.size();
+        std::vector<std::string> names;
+        const int targets = 1 + static_cast<int>(pick(round % 10 == 0 ? 150 : 30));
+        for (int t = 0; t < targets; ++t) {
+            std::string n = prefixes[pick(prefix_count)] + std::to_string(1 + pick(40));
+            if (pick(4) == 0) n += "." + std::to_string(pick(12));
+            names.push_back(n);
+            if (pick(3) == 0)
+                node(n);
+            else
+                label(n);
+        }
+        for (int text_round = 0; text_round < 6; ++text_round) {
+            std::string text;
+            const size_t len = 1 + pick(round % 20 == 0 ? 900 : 120);
+            while (text.size() < len)
+                text += pick(3) ? names[pick(names.size())] : pieces[pick(pieces.size())];
+            const bool forced = pick(4) == 0;
+            inside(static_cast<int>(pick(static_cast<size_t>(toc::node_count()) + 1)));
+            const std::string want = plain_rule(text, forced);
+            std::string got = text;
+            toc::auto_references(got, forced);
+            ASSERT_EQ(got, want) << "round " << round << " text " << testing::PrintToString(text);
+        }
+        TearDown();
+    }
+    SetUp();
+}
+
 }  // namespace
