@@ -2,6 +2,7 @@
 // context strings, Texinfo node names and the quoting of names in the hypertext formats.
 #include <array>
 
+#include "chr/byte_sets.h"
 #include "chr/chr.h"
 #include "str/str.h"
 
@@ -48,7 +49,9 @@ std::string winhelp_characters(std::string_view s) {
 
 std::string tex_label_name(std::string_view name) {
     // Every replacement starts with one of these bytes; a name without them stays as it is.
-    if (name.find_first_of("{}\\_#$%&~^\"") == std::string_view::npos) return std::string(name);
+    static constexpr ByteSet kStarts =
+        byte_set({'{', '}', '\\', '_', '#', '$', '%', '&', '~', '^', '"'});
+    if (find_byte_in(name, 0, kStarts) == name.size()) return std::string(name);
     std::string s(name);
     static constexpr std::string_view kPairs[][2] = {
         {"{\\\"a}", "ae"}, {"{\\\"o}", "oe"}, {"{\\\"u}", "ue"}, {"{\\\"s}", "ss"},
@@ -75,8 +78,9 @@ constexpr std::array<bool, 256> make_anchor_bytes() {
 constexpr std::array<bool, 256> kAnchorBytes = make_anchor_bytes();
 
 std::string html_anchor_name(std::string_view name) {
+    // Room for the name (a short one stays in the string itself); hex forms may grow it.
     std::string out;
-    out.reserve(name.size() + 8);
+    out.reserve(name.size());
     // Runs of kept bytes are copied whole.
     size_t i = 0;
     while (i < name.size()) {
