@@ -424,4 +424,26 @@ TEST_F(Sty, MarkerHelpers) {
     EXPECT_EQ(kiv::settings.drc_bcolor, "\x03O");
 }
 
+TEST(StyMarkerPrefix, FoundFromOneEscToTheNext) {
+    constexpr size_t npos = std::string_view::npos;
+    const struct {
+        std::string_view text;
+        size_t from, found;
+    } cases[] = {
+        {"", 0, npos},
+        {"plain text", 0, npos},
+        {"\x1b", 0, npos},                        // ESC as the last byte
+        {"a\x1b\x02" "b\x1b\x01\x02\x1b", 0, 4},  // another ESC first
+        {"\x1b\x1b\x01", 0, 1},                  // ESC ESC 0x01
+        {"\x1b\x01x\x1b\x01", 0, 0},
+        {"\x1b\x01x\x1b\x01", 1, 3},            // from past the first
+        {"\x1b\x01x\x1b\x01", 4, npos},         // from the second's 0x01
+        {"\x01\x1b", 0, npos},                    // 0x01 before ESC only
+        {"abc", 7, npos},                          // from beyond the end
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sty::find_marker_prefix(c.text, c.from), c.found)
+            << "from " << c.from << " in a text of " << c.text.size();
+}
+
 }  // namespace
