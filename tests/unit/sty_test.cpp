@@ -186,6 +186,17 @@ TEST_F(Sty, DrcUsesTheColourCodes) {
     EXPECT_EQ(convert("(!B)b(!b)(!I)i(!i)(!U)u(!u)"), "\x03" "Ab\x03@i\x03@\x03Ou\x03@");
 }
 
+// A marker prefix that starts no marker (an unused code, the line's last two bytes) is text:
+// it stays where it is, whether the markers are rewritten in place (asc) or not (html).
+TEST_F(Sty, PrefixesThatStartNoMarkerStay) {
+    const std::string stray = "\x1b\x01" "\x0a\x1b";
+    const std::string text = stray + "x(!B)b(!b)(!V)v(!v)y" "\x1b\x01";
+    kiv::options.format = Format::asc;
+    EXPECT_EQ(convert(text), stray + "x*b*vy" "\x1b\x01");
+    kiv::options.format = Format::html;
+    EXPECT_EQ(convert(text), stray + "x<b>b</b><tt>v</tt>y" "\x1b\x01");
+}
+
 TEST_F(Sty, PlaceholdersBecomeMarkersExactly) {
     struct Case {
         std::string in, want;
