@@ -1,4 +1,5 @@
 // The converters: style markers become the codes of the output format.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -126,7 +127,7 @@ void apply_row_in_place(std::string& text, const Row& r, size_t pos) {
         size_t run = pos;
         if (const unsigned char code = sty_marker_at(text, pos); code != 0) {
             const std::string_view entry = r[code];
-            std::memcpy(d + kept, entry.data(), entry.size());
+            std::copy(entry.begin(), entry.end(), d + kept);  // an empty entry has no data
             kept += entry.size();
             pos += kMarkerLength;
             run = pos;
