@@ -1,7 +1,5 @@
 // The converters: style markers become the codes of the output format.
-#include <algorithm>
 #include <array>
-#include <cstring>
 #include <vector>
 
 #include "kiv/format.h"
@@ -110,44 +108,8 @@ void drop_effects(Row& r) {
         if (code != footnote_on && code != footnote_off) r[code] = {};
 }
 
-// True when no entry of the row is longer than the marker it takes the place of.
-bool fits_in_markers(const Row& r) {
-    for (std::string_view entry : r)
-        if (entry.size() > kMarkerLength) return false;
-    return true;
-}
-
-// Each marker from `pos` on becomes its row entry where it lies: the text only shrinks, so
-// every byte is moved forward to the end of the part already rewritten, never past the
-// part still to be read.
-void apply_row_in_place(std::string& text, const Row& r, size_t pos) {
-    char* const d = text.data();
-    size_t kept = pos;
-    while (pos < text.size()) {
-        size_t run = pos;
-        if (const unsigned char code = sty_marker_at(text, pos); code != 0) {
-            const std::string_view entry = r[code];
-            std::copy(entry.begin(), entry.end(), d + kept);  // an empty entry has no data
-            kept += entry.size();
-            pos += kMarkerLength;
-            run = pos;
-        } else {
-            ++pos;  // a prefix that starts no style marker is copied with the run behind it
-        }
-        size_t next = find_marker_prefix(text, pos);
-        if (next == std::string::npos) next = text.size();
-        std::memmove(d + kept, d + run, next - run);
-        kept += next - run;
-        pos = next;
-    }
-    text.resize(kept);
-}
-
 // One pass over the text: each style marker becomes its row entry.
 void apply_row(std::string& text, const Row& r) {
-    const size_t first = find_marker_prefix(text);
-    if (first == std::string::npos) return;
-    if (fits_in_markers(r)) return apply_row_in_place(text, r, first);
     rewrite_markers(text, [&r](std::string& out, unsigned char code) { out += r[code]; });
 }
 
