@@ -77,10 +77,10 @@ constexpr std::array<bool, 256> make_anchor_bytes() {
 }
 constexpr std::array<bool, 256> kAnchorBytes = make_anchor_bytes();
 
-std::string html_anchor_name(std::string_view name) {
+void append_html_anchor_name(std::string& out, std::string_view name) {
+    const size_t start = out.size();
     // Room for the name (a short one stays in the string itself); hex forms may grow it.
-    std::string out;
-    out.reserve(name.size());
+    out.reserve(start + name.size());
     // Runs of kept bytes are copied whole.
     size_t i = 0;
     while (i < name.size()) {
@@ -92,7 +92,13 @@ std::string html_anchor_name(std::string_view name) {
         i = run + 1;
     }
     // An anchor must begin with a letter; an empty name gets the prefix too.
-    if (out.empty() || !ascii_letter(static_cast<unsigned char>(out[0]))) out.insert(0, "KIV_");
+    if (out.size() == start || !ascii_letter(static_cast<unsigned char>(out[start])))
+        out.insert(start, "KIV_");
+}
+
+std::string html_anchor_name(std::string_view name) {
+    std::string out;
+    append_html_anchor_name(out, name);
     return out;
 }
 
