@@ -139,6 +139,8 @@ void quote_balance_check();
 std::string tex_label_name(std::string_view name);
 // The HTML anchor form: bytes outside [A-Za-z0-9-_:.] as "_%X", "KIV_" before a non-letter.
 std::string html_anchor_name(std::string_view name);
+// The same, appended to `out`.
+void append_html_anchor_name(std::string& out, std::string_view name);
 // WinHelp context strings from label names (cut to 80) and topic names from node and link
 // texts: letters and digits, "_" for blank and "_", "_%X" for every other byte.
 std::string winhelp_context_name(std::string_view name);

@@ -26,7 +26,9 @@ void tilde_marks(std::string& text) {
     // "~" and "!~" both hold a tilde: a line without one stays as it is.
     size_t i = text.find('~');
     if (i == std::string::npos) return;
-    std::string out;
+    // Built in a buffer kept between calls, which then takes over the text's room.
+    static std::string out;
+    out.clear();
     out.reserve(text.size());
     size_t from = 0;
     while (i != std::string::npos) {
@@ -44,7 +46,9 @@ void tilde_marker_forms(std::string& text, kiv::Format f) {
     size_t i = first_tilde_marker(text);
     if (i == std::string::npos) return;
     const std::string_view nbsp = nbsp_form(f), tilde = literal_tilde_form(f);
-    std::string out;
+    // Built in a buffer kept between calls, which then takes over the text's room.
+    static std::string out;
+    out.clear();
     out.reserve(text.size() + 16);
     size_t from = 0;
     // The text between markers is copied a run at a time.

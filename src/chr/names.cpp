@@ -2,6 +2,7 @@
 // context strings, Texinfo node names and the quoting of names in the hypertext formats.
 #include <array>
 
+#include "chr/byte_sets.h"
 #include "chr/chr.h"
 #include "str/str.h"
 
@@ -48,7 +49,9 @@ std::string winhelp_characters(std::string_view s) {
 
 std::string tex_label_name(std::string_view name) {
     // Every replacement starts with one of these bytes; a name without them stays as it is.
-    if (name.find_first_of("{}\\_#$%&~^\"") == std::string_view::npos) return std::string(name);
+    static constexpr ByteSet kStarts =
+        byte_set({'{', '}', '\\', '_', '#', '$', '%', '&', '~', '^', '"'});
+    if (find_byte_in(name, 0, kStarts) == name.size()) return std::string(name);
     std::string s(name);
     static constexpr std::string_view kPairs[][2] = {
         {"{\\\"a}", "ae"}, {"{\\\"o}", "oe"}, {"{\\\"u}", "ue"}, {"{\\\"s}", "ss"},
@@ -74,9 +77,10 @@ constexpr std::array<bool, 256> make_anchor_bytes() {
 }
 constexpr std::array<bool, 256> kAnchorBytes = make_anchor_bytes();
 
-std::string html_anchor_name(std::string_view name) {
-    std::string out;
-    out.reserve(name.size() + 8);
+void append_html_anchor_name(std::string& out, std::string_view name) {
+    const size_t start = out.size();
+    // Room for the name (a short one stays in the string itself); hex forms may grow it.
+    out.reserve(start + name.size());
     // Runs of kept bytes are copied whole.
     size_t i = 0;
     while (i < name.size()) {
@@ -88,7 +92,13 @@ std::string html_anchor_name(std::string_view name) {
         i = run + 1;
     }
     // An anchor must begin with a letter; an empty name gets the prefix too.
-    if (out.empty() || !ascii_letter(static_cast<unsigned char>(out[0]))) out.insert(0, "KIV_");
+    if (out.size() == start || !ascii_letter(static_cast<unsigned char>(out[start])))
+        out.insert(start, "KIV_");
+}
+
+std::string html_anchor_name(std::string_view name) {
+    std::string out;
+    append_html_anchor_name(out, name);
     return out;
 }
 

@@ -401,6 +401,33 @@ void recode_text(std::string& text, int command_flag, int input_set, bool verbat
 
 }  // namespace
 
+namespace {
+
+// The bytes a walk of format `f` stops at, with every 8-bit byte when they are transcribed;
+// made once per format and setting by recode_stop_bytes, out of its line.
+[[gnu::noinline]] ByteSet make_recode_stops(Format f, Family fam, bool transcribes) {
+    ByteSet stops{};
+    if (fam == Family::plain) {
+        if (const ByteSet* reserved = plain_reserved(f)) stops = *reserved;
+        stops[0x9E] = 1;
+    } else if (fam != Family::kiv) {
+        stops = stop_bytes(fam);
+        // The walk stops at "(", a double quote and "~" for the units they may start; a
+        // family that writes the byte itself changes nothing there on a line without any
+        // other stopping byte.
+        for (unsigned char c : {'(', '"', '~'}) {
+            std::string out;
+            append_byte(out, c, fam, kSystem);
+            if (out.size() == 1 && out[0] == static_cast<char>(c)) stops[c] = 0;
+        }
+    }
+    if (transcribes)
+        for (int c = 0x80; c < 0x100; ++c) stops[c] = 1;
+    return stops;
+}
+
+}  // namespace
+
 const ByteSet* recode_stop_bytes() {
     if (kiv::settings.universal_charset) return nullptr;
     const Format f = kiv::fmt();
@@ -418,22 +445,7 @@ const ByteSet* recode_stop_bytes() {
     const bool transcribes = kiv::switches.no_umlaute;
     Entry& e = sets[static_cast<size_t>(f)][transcribes ? 1 : 0];
     if (!e.made) {
-        if (fam == Family::plain) {
-            if (const ByteSet* reserved = plain_reserved(f)) e.stops = *reserved;
-            e.stops[0x9E] = 1;
-        } else if (fam != Family::kiv) {
-            e.stops = stop_bytes(fam);
-            // The walk stops at "(", a double quote and "~" for the units they may start; a
-            // family that writes the byte itself changes nothing there on a line without any
-            // other stopping byte.
-            for (unsigned char c : {'(', '"', '~'}) {
-                std::string out;
-                append_byte(out, c, fam, kSystem);
-                if (out.size() == 1 && out[0] == static_cast<char>(c)) e.stops[c] = 0;
-            }
-        }
-        if (transcribes)
-            for (int c = 0x80; c < 0x100; ++c) e.stops[c] = 1;
+        e.stops = make_recode_stops(f, fam, transcribes);
         e.made = true;
     }
     return &e.stops;

@@ -83,17 +83,21 @@ void expand_into(ProtectTable& t, char code, std::string_view text, std::string&
 }
 
 // Whether the text holds ESC followed by the table's code, the start of one of its markers.
+// The search goes by the code byte, which nothing but a marker writes, rather than by ESC,
+// which every style marker holds too.
 bool has_marker_of(std::string_view text, char code) {
-    for (size_t i = text.find(kEsc); i != std::string_view::npos; i = text.find(kEsc, i + 1))
-        if (i + 1 < text.size() && text[i + 1] == code) return true;
+    for (size_t i = text.find(code, 1); i != std::string_view::npos; i = text.find(code, i + 1))
+        if (text[i - 1] == kEsc) return true;
     return false;
 }
 
 // Replaces the markers of one table in one sweep. Each entry is expanded once; a table whose
 // entries are all used is emptied. A line without a marker of the table is left as it is.
+// The line is built in a buffer kept between calls, which then takes over the line's room.
 void expand(ProtectTable& t, char code, std::string& line, bool visible) {
     if (t.entries.empty() || !has_marker_of(line, code)) return;
-    std::string out;
+    static std::string out;
+    out.clear();
     out.reserve(line.size() + 32);
     expand_into(t, code, line, out, visible);
     line.swap(out);

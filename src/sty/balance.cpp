@@ -32,8 +32,8 @@ constexpr bool is_opener(unsigned char code) { return (code & 1) != 0; }
 }  // namespace
 
 void sty_check_balance(std::string_view text) {
-    for (size_t pos = text.find(kMarkerPrefix); pos != std::string_view::npos;
-         pos = text.find(kMarkerPrefix, pos + 1)) {
+    for (size_t pos = find_marker_prefix(text); pos != std::string_view::npos;
+         pos = find_marker_prefix(text, pos + 1)) {
         unsigned char code = sty_marker_at(text, pos);
         if (code == 0) continue;
         Style s = style_of(code);

@@ -150,8 +150,8 @@ void convert_man(std::string& text) {
     size_t under_from = sty_state.man_underline ? 0 : none;
 
     // First pass: the closed spans, as byte ranges of the text.
-    for (size_t pos = text.find(kMarkerPrefix); pos != std::string::npos;
-         pos = text.find(kMarkerPrefix, pos + 1)) {
+    for (size_t pos = find_marker_prefix(text); pos != std::string::npos;
+         pos = find_marker_prefix(text, pos + 1)) {
         switch (sty_marker_at(text, pos)) {
         case bold_on: bold_from = pos + kMarkerLength; break;
         case underline_on: under_from = pos + kMarkerLength; break;
@@ -229,7 +229,7 @@ void convert_nroff(std::string& text) {
 }  // namespace
 
 void sty_convert(std::string& text) {
-    if (text.find(kMarkerPrefix) == std::string::npos) return;
+    if (find_marker_prefix(text) == std::string::npos) return;
     Format f = kiv::fmt();
     if (f == Format::rtf) return sty_convert_rtf(text);
     if (kiv::is_help_rtf(f)) return sty_convert_win(text);

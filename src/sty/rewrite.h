@@ -8,12 +8,15 @@
 namespace sty {
 
 // Rebuilds the text in one pass: every style marker is handed to `repl(out, code)`, which
-// appends its replacement; all other bytes are copied.
+// appends its replacement; all other bytes are copied. The text is built in a buffer kept
+// from one call to the next, which then takes over the text's old room: a line costs no
+// allocation once the buffers are large enough.
 template <typename Repl>
 void rewrite_markers(std::string& text, Repl repl) {
-    size_t pos = text.find(kMarkerPrefix);
+    size_t pos = find_marker_prefix(text);
     if (pos == std::string::npos) return;
-    std::string out;
+    static std::string out;
+    out.clear();
     out.reserve(text.size() + text.size() / 2 + 16);
     out.append(text, 0, pos);
     while (pos < text.size()) {
@@ -24,7 +27,7 @@ void rewrite_markers(std::string& text, Repl repl) {
         } else {
             out.push_back(text[pos++]);  // a prefix that starts no style marker
         }
-        size_t next = text.find(kMarkerPrefix, pos);
+        size_t next = find_marker_prefix(text, pos);
         if (next == std::string::npos) next = text.size();
         out.append(text, pos, next - pos);
         pos = next;

@@ -4,6 +4,7 @@
 // styles across the line breaks of the plain-text formats.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,19 @@ enum StyleCode : unsigned char {
 inline constexpr char kEsc = '\x1b';
 inline constexpr std::string_view kMarkerPrefix = "\x1b\x01";
 inline constexpr size_t kMarkerLength = 4;
+
+// The position of the next marker prefix at or after `pos`, or npos: the search goes from one
+// ESC byte to the next, so a line without any costs one library scan.
+inline size_t find_marker_prefix(std::string_view text, size_t pos = 0) {
+    while (pos < text.size()) {
+        const void* esc = std::memchr(text.data() + pos, kEsc, text.size() - pos);
+        if (esc == nullptr) break;
+        pos = static_cast<size_t>(static_cast<const char*>(esc) - text.data());
+        if (pos + 1 < text.size() && text[pos + 1] == kMarkerPrefix[1]) return pos;
+        ++pos;
+    }
+    return std::string_view::npos;
+}
 // The blank that never splits a word (written as a blank when the line goes out).
 inline constexpr char kProtectedSpace = '\x19';
 

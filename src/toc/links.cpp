@@ -69,7 +69,7 @@ bool merged_into_parent(const node_entry& n) {
 void append_anchor(std::string& out, std::string_view text) {
     std::string plain(text);
     sty::sty_strip_html_tags(plain);
-    out += chr::html_anchor_name(plain);
+    chr::append_html_anchor_name(out, plain);
 }
 
 }  // namespace

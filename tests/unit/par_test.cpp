@@ -81,6 +81,22 @@ TEST_F(Protect, PrefixesHaveATableOfTheirOwn) {
     EXPECT_EQ(line, "\\ri567 \\ql text");
 }
 
+TEST_F(Protect, OnlyEscAndTheCodeTogetherStartAMarker) {
+    const std::string m = par::par_store("<b>x</b>", "x");
+    ASSERT_EQ(m, "\x1B\x03!\x1B");
+    // The code byte first in the line, after a style marker's ESC and as the last byte: none
+    // of these starts a marker, and the real one is still found.
+    std::string line = "\x03 a\x1B\x01\x03\x1B b " + m + " c\x1B";
+    par::par_expand(line);
+    EXPECT_EQ(line, "\x03 a\x1B\x01\x03\x1B b <b>x</b> c\x1B");
+    // A line with the code but no marker of the table is left as it is.
+    par::par_store("y", "y");
+    std::string no_marker = "\x03!\x1B and \x1B\x04!\x1B";
+    const std::string before = no_marker;
+    par::par_expand(no_marker);
+    EXPECT_EQ(no_marker, before);
+}
+
 // ---- Placeholders ----------------------------------------------------------------------
 
 // A fresh run in pass 2 inside the document body, English words, messages in a log file.

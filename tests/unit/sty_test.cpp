@@ -186,6 +186,17 @@ TEST_F(Sty, DrcUsesTheColourCodes) {
     EXPECT_EQ(convert("(!B)b(!b)(!I)i(!i)(!U)u(!u)"), "\x03" "Ab\x03@i\x03@\x03Ou\x03@");
 }
 
+// A marker prefix that starts no marker (an unused code, the line's last two bytes) is text:
+// it stays where it is, whether the markers are rewritten in place (asc) or not (html).
+TEST_F(Sty, PrefixesThatStartNoMarkerStay) {
+    const std::string stray = "\x1b\x01" "\x0a\x1b";
+    const std::string text = stray + "x(!B)b(!b)(!V)v(!v)y" "\x1b\x01";
+    kiv::options.format = Format::asc;
+    EXPECT_EQ(convert(text), stray + "x*b*vy" "\x1b\x01");
+    kiv::options.format = Format::html;
+    EXPECT_EQ(convert(text), stray + "x<b>b</b><tt>v</tt>y" "\x1b\x01");
+}
+
 TEST_F(Sty, PlaceholdersBecomeMarkersExactly) {
     struct Case {
         std::string in, want;
@@ -422,6 +433,28 @@ TEST_F(Sty, MarkerHelpers) {
     EXPECT_EQ(sty::sty_marker_width(sty::footnote_off), 1);
     EXPECT_EQ(sty::sty_marker_width(sty::bold_on), 0);
     EXPECT_EQ(kiv::settings.drc_bcolor, "\x03O");
+}
+
+TEST(StyMarkerPrefix, FoundFromOneEscToTheNext) {
+    constexpr size_t npos = std::string_view::npos;
+    const struct {
+        std::string_view text;
+        size_t from, found;
+    } cases[] = {
+        {"", 0, npos},
+        {"plain text", 0, npos},
+        {"\x1b", 0, npos},                        // ESC as the last byte
+        {"a\x1b\x02" "b\x1b\x01\x02\x1b", 0, 4},  // another ESC first
+        {"\x1b\x1b\x01", 0, 1},                  // ESC ESC 0x01
+        {"\x1b\x01x\x1b\x01", 0, 0},
+        {"\x1b\x01x\x1b\x01", 1, 3},            // from past the first
+        {"\x1b\x01x\x1b\x01", 4, npos},         // from the second's 0x01
+        {"\x01\x1b", 0, npos},                    // 0x01 before ESC only
+        {"abc", 7, npos},                          // from beyond the end
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sty::find_marker_prefix(c.text, c.from), c.found)
+            << "from " << c.from << " in a text of " << c.text.size();
 }
 
 }  // namespace
