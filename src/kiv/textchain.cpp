@@ -71,6 +71,23 @@ LineFeatures recode_and_scan(std::string& line) {
     return line_features(line);
 }
 
+// The steps both chains share, in order: soft hyphens, dates and quotes, tildes. Each runs
+// only when the features say it has something to do; a line a step changed is scanned again.
+void mark_forms(std::string& line, LineFeatures& f) {
+    if (f.soft_hyphen) {
+        chr::soft_hyphen_forms(line);
+        f = line_features(line);
+    }
+    if (f.typographic || f.other_placeholder) {
+        chr::typographic_forms(line);
+        f = line_features(line);
+    }
+    if (f.tilde) {
+        chr::tilde_marks(line);
+        f = line_features(line);
+    }
+}
+
 }  // namespace
 
 LineFeatures line_features(std::string_view line) {
@@ -101,18 +118,7 @@ void text_chain_pass2(std::string& line) {
         par::expand_macros(line);
         f = line_features(line);
     }
-    if (f.soft_hyphen) {
-        chr::soft_hyphen_forms(line);
-        f = line_features(line);
-    }
-    if (f.typographic || f.other_placeholder) {
-        chr::typographic_forms(line);
-        f = line_features(line);
-    }
-    if (f.tilde) {
-        chr::tilde_marks(line);
-        f = line_features(line);
-    }
+    mark_forms(line, f);
     // Markers take the place of style placeholders and make no new "(!": the features stay.
     if (f.style_marker) sty::sty_placeholders_to_markers(line);
     if (f.other_placeholder) par::par_placeholders(line, false);
@@ -130,18 +136,7 @@ void text_chain_pass1(std::string& line) {
         par::expand_definitions(line);
         f = line_features(line);
     }
-    if (f.soft_hyphen) {
-        chr::soft_hyphen_forms(line);
-        f = line_features(line);
-    }
-    if (f.typographic || f.other_placeholder) {
-        chr::typographic_forms(line);
-        f = line_features(line);
-    }
-    if (f.tilde) {
-        chr::tilde_marks(line);
-        f = line_features(line);
-    }
+    mark_forms(line, f);
     if (f.style_marker) sty::sty_placeholders_to_markers(line);
     if (f.other_placeholder) par::par_index_pass1(line);
 }
