@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <unistd.h>
+
 #include "chr/chr.h"
 #include "kiv/run.h"
 #include "kiv/settings.h"
@@ -25,11 +27,22 @@ namespace {
 // checked and closed (flush_output_of). A failed write is noted for the stream as before.
 constexpr size_t kBlockSize = 64 * 1024;
 
+// A terminal shows each line as it is written: there the block is written at every line end.
 struct OutputBlock {
     std::string bytes;
     std::FILE* fp = nullptr;
+    bool terminal = false;  // fp is a terminal
 };
 OutputBlock block;
+
+// Whether the stream is a terminal; standard output is asked once a process.
+bool is_terminal(std::FILE* fp) {
+    if (fp == stdout) {
+        static const bool stdout_terminal = isatty(fileno(stdout)) == 1;
+        return stdout_terminal;
+    }
+    return isatty(fileno(fp)) == 1;
+}
 
 void write_block() {
     if (block.bytes.empty()) return;
@@ -48,6 +61,7 @@ std::string* output_block() {
     if (fp != block.fp) {
         write_block();
         block.fp = fp;
+        block.terminal = is_terminal(fp);
         block.bytes.reserve(kBlockSize + 1024);
     }
     return &block.bytes;
@@ -85,7 +99,7 @@ void write_line(std::string_view text) {
     if (!out) return;
     if (!text.empty()) add_to_block(*out, text);
     out->push_back('\n');
-    if (out->size() >= kBlockSize) write_block();
+    if (block.terminal || out->size() >= kBlockSize) write_block();
 }
 
 bool man_paging() { return fmt() == Format::man && settings.man_lpp > 0; }
@@ -141,6 +155,7 @@ void reset_output() {
     if (block.fp == stdout) write_block();
     block.bytes.clear();
     block.fp = nullptr;
+    block.terminal = false;
 }
 
 void flush_output_of(std::FILE* fp) {

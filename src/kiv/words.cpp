@@ -1,5 +1,6 @@
 #include "kiv/words.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -64,30 +65,35 @@ const char* word_end(const char* p, uint8_t& bytes) {
 
 }  // namespace
 
-// Splits [p, end) into words; eight blanks follow `end` in the buffer.
+// Splits [p, end) into words; eight blanks follow `end` in the buffer. The words are
+// written in place into the room of the word table, which keeps its size between uses and so
+// grows only for longer lines (a word and its separator take two bytes at least).
 void Words::split_padded(const char* p, const char* const end, size_t room, bool& lost) {
     const char* const buf = text_.data();
-    size_t left = room > words_.size() ? room - words_.size() : 0;
+    size_t left = room > count_ ? room - count_ : 0;
+    const size_t most = std::min(left, (static_cast<size_t>(end - p) + 1) / 2);
+    if (words_.size() < count_ + most) words_.resize(count_ + most);
+    Word* next = words_.data() + count_;
     while (p < end && byte_class(*p) == kSeparator) ++p;
     while (p < end) {
         if (left == 0) {
             lost = true;
-            return;
+            break;
         }
         --left;
         const char* const b = p;
         uint8_t bytes = 0;
         p = word_end(p, bytes);
-        Word w;
-        w.begin = static_cast<size_t>(b - buf);
-        w.size = static_cast<size_t>(p - b);
-        w.bytes = bytes;
-        w.blank_follows = *p == ' ';  // the blank appended behind the line counts
-        words_.push_back(w);
+        next->begin = static_cast<size_t>(b - buf);
+        next->size = static_cast<size_t>(p - b);
+        next->bytes = bytes;
+        next->blank_follows = *p == ' ';  // the blank appended behind the line counts
+        ++next;
         // The separator that ended the word, then any more before the next word.
         ++p;
         while (p < end && byte_class(*p) == kSeparator) ++p;
     }
+    count_ = static_cast<size_t>(next - words_.data());
 }
 
 uint8_t word_bytes(std::string_view text) {
@@ -107,20 +113,29 @@ Words::Word Words::stored(std::string_view word) {
     return w;
 }
 
-void Words::push_back(std::string_view word) { words_.push_back(stored(word)); }
+void Words::push_back(std::string_view word) {
+    const Word w = stored(word);
+    if (count_ < words_.size())
+        words_[count_] = w;
+    else
+        words_.push_back(w);
+    ++count_;
+}
 void Words::set(size_t i, std::string_view word) { words_[i] = stored(word); }
 void Words::insert(size_t i, std::string_view word) {
     const Word w = stored(word);
     words_.insert(words_.begin() + static_cast<long>(i), w);
+    ++count_;
 }
 void Words::erase(size_t first, size_t last) {
     words_.erase(words_.begin() + static_cast<long>(first),
                  words_.begin() + static_cast<long>(last));
+    count_ -= last - first;
 }
 
 void Words::clear() {
     text_.clear();
-    words_.clear();
+    count_ = 0;
 }
 
 std::vector<std::string> Words::strings() const {
@@ -131,7 +146,7 @@ std::vector<std::string> Words::strings() const {
 }
 
 bool Words::split_line(std::string_view line, size_t room) {
-    if (words_.size() >= room)  // a full list takes nothing more; say whether it lost words
+    if (count_ >= room)  // a full list takes nothing more; say whether it lost words
         return line.find_first_not_of(" \t") != std::string_view::npos;
     // The line is copied once, followed by a blank; its words are views into the copy. While
     // it is split, seven more blanks let every step of eight bytes stay inside the buffer.

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kiv {
@@ -59,8 +60,8 @@ public:
         for (std::string_view w : words) push_back(w);
     }
 
-    size_t size() const { return words_.size(); }
-    bool empty() const { return words_.empty(); }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
     std::string_view operator[](size_t i) const {
         return std::string_view(text_.data() + words_[i].begin, words_[i].size);
     }
@@ -80,6 +81,7 @@ public:
     void swap(Words& other) noexcept {
         text_.swap(other.text_);
         words_.swap(other.words_);
+        std::swap(count_, other.count_);
     }
     size_t capacity() const { return text_.capacity(); }
     std::vector<std::string> strings() const;
@@ -93,7 +95,8 @@ private:
     void split_padded(const char* p, const char* end, size_t room, bool& lost);
 
     std::string text_;         // the lines split so far, each followed by a blank
-    std::vector<Word> words_;
+    std::vector<Word> words_;  // the words are its first count_ entries; the rest is room
+    size_t count_ = 0;
 };
 
 struct WordList {

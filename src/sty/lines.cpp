@@ -19,15 +19,18 @@ std::string asc_open_codes() {
     return s;
 }
 
+// Nothing is carried across a line break while no style is open: the common case.
+bool any_style_open() { return sty_state.bold || sty_state.italic || sty_state.underline; }
+
 }  // namespace
 
 void sty_line_end_closers(std::string& line) {
-    if (kiv::fmt() != kiv::Format::asc || kiv::switches.no_effects) return;
+    if (!any_style_open() || kiv::fmt() != kiv::Format::asc || kiv::switches.no_effects) return;
     line += asc_open_codes();
 }
 
 void sty_line_start_openers() {
-    if (kiv::switches.no_effects) return;
+    if (!any_style_open() || kiv::switches.no_effects) return;
     std::string s;
     if (kiv::fmt() == kiv::Format::asc) {
         s = asc_open_codes();

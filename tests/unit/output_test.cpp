@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "kiv/output.h"
 #include "kiv/settings.h"
 #include "para_capture.h"
@@ -188,4 +194,42 @@ TEST(Output, BlocksKeepEachStreamsBytesInOrder) {
     EXPECT_EQ(c.output(), want_first);
     EXPECT_EQ(read_all(second), want_second);
     std::fclose(second);
+}
+
+// A terminal sees each line as soon as it ends, while a text without its line end waits for
+// it; a file or pipe still gets whole blocks (the test above).
+TEST(Output, TerminalGetsEveryLineAtItsEnd) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) GTEST_SKIP() << "no pty";
+    const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    termios raw{};
+    ASSERT_EQ(tcgetattr(slave, &raw), 0);
+    cfmakeraw(&raw);  // no "\r" before each line end
+    ASSERT_EQ(tcsetattr(slave, TCSANOW, &raw), 0);
+    std::FILE* const tty = fdopen(slave, "w");
+    ASSERT_NE(tty, nullptr);
+    ASSERT_EQ(fcntl(master, F_SETFL, O_NONBLOCK), 0);
+    auto arrived = [&] {
+        std::string got;
+        char buf[256];
+        for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;)
+            got.append(buf, static_cast<size_t>(n));
+        return got;
+    };
+
+    Capture c(Format::asc);
+    std::FILE* const file = kiv::run.out;
+    kiv::run.out = tty;
+    kiv::out_line("first line");
+    EXPECT_EQ(arrived(), "first line\n");
+    kiv::out_text("open ");
+    EXPECT_EQ(arrived(), "");
+    kiv::out_line("ended");
+    EXPECT_EQ(arrived(), "open ended\n");
+    kiv::run.out = file;
+    kiv::out_line("to the file");
+    EXPECT_EQ(c.output(), "to the file\n");
+    std::fclose(tty);
+    close(master);
 }

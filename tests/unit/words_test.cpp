@@ -136,3 +136,29 @@ TEST(Words, SetInsertAndEraseKeepTheOtherWords) {
     kiv::add_words("again");
     EXPECT_EQ(w.strings(), std::vector<std::string>{"again"});
 }
+
+// The word table keeps its room after the list is emptied: a shorter list that follows a
+// long one holds only its own words, whether they were split, added, inserted or removed,
+// and a list swapped with another takes its words along.
+TEST(Words, RoomKeptBetweenUsesHoldsNoStaleWords) {
+    Capture c(Format::asc);
+    kiv::Words& w = kiv::word_list.words;
+    kiv::add_words("w1 w2 w3 w4 w5 w6 w7 w8 w9 w10 w11 w12");
+    kiv::clear_words();
+    kiv::add_words("  x  ");
+    EXPECT_EQ(w.strings(), std::vector<std::string>{"x"});
+    w.push_back("y");
+    w.insert(0, "first");
+    w.erase(1, 2);
+    kiv::add_words("z");
+    EXPECT_EQ(w.strings(), (std::vector<std::string>{"first", "y", "z"}));
+
+    kiv::Words other{"p", "q"};
+    w.swap(other);
+    EXPECT_EQ(w.strings(), (std::vector<std::string>{"p", "q"}));
+    EXPECT_EQ(other.strings(), (std::vector<std::string>{"first", "y", "z"}));
+    other.clear();
+    other.push_back("alone");
+    EXPECT_EQ(other.size(), 1u);
+    EXPECT_EQ(other.back(), "alone");
+}
