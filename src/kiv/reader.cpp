@@ -139,6 +139,9 @@ bool opens_command(std::string_view line) {
 // copied into `line` only when pass 1 has something to do with it.
 void pass1_pipeline(std::string_view source_line, std::string& line) {
     if (source_line.empty() || source_line[0] == '#') return;
+    // Without a "!" the line opens no command, conditional, block or index placeholder: the
+    // library's search says so faster than the scan below.
+    if (source_line.find('!') == std::string_view::npos) return;
     PassState& ps = pass_state(Pass::pass1);
     // The input conversion writes no "!", "(", "#", blank or tab, nor any byte that follows a
     // "!" in a conditional keyword, a block marker, "(!id" or "(!in", so these tests hold for

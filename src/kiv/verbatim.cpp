@@ -359,8 +359,9 @@ void comment() { write_comment_line(parameters()); }
 void raw_line_hook(std::string& line) {
     // Most lines begin with a byte that no "!raw" line can begin with.
     if (line.empty() || (line[0] != '!' && line[0] != ' ' && line[0] != '\t')) return;
-    size_t i = line.find_first_not_of(" \t");
-    if (i == std::string::npos || line.compare(i, 4, "!raw") != 0) return;
+    size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (!std::string_view(line).substr(i).starts_with("!raw")) return;
     i += 4;
     if (i >= line.size() || (line[i] != ' ' && line[i] != '\t')) return;
     i = line.find_first_not_of(" \t", i);
