@@ -129,7 +129,8 @@ std::string make_link(int entry, bool forced, std::string_view image, unsigned w
 
 namespace {
 
-// The link of every format but HTML, as a string of its own.
+// The link of every format but HTML, as a string of its own; empty where the link is the
+// shown name itself (which no formed link is), so that the name is copied only once.
 std::string format_link(const label_entry& e, const std::string& text, bool forced) {
     const char* t = text.c_str();
     switch (kiv::fmt()) {
@@ -143,7 +144,7 @@ std::string format_link(const label_entry& e, const std::string& text, bool forc
                          node_help_id(owner_entry(e)).c_str(), t);
     case Format::stg:
         // The ST-Guide compiler links names itself, except in nodes that refuse it.
-        if (!e.ignore_links) return text;
+        if (!e.ignore_links) return {};
         {
             std::string q = stg_escaped(text);
             return str::strf("@{\"%s\" link \"%s\"}", q.c_str(), q.c_str());
@@ -174,7 +175,7 @@ std::string format_link(const label_entry& e, const std::string& text, bool forc
     case Format::pdf:
         return str::strf("{\\leavevmode\\pdfstartlink goto num %d\n%s\\pdfendlink}", e.number,
                          t);
-    default: return text;
+    default: return {};
     }
 }
 
@@ -194,7 +195,8 @@ void append_link(std::string& out, int entry, bool forced, std::string_view imag
         detail::append_html_link(out, e, text, image, size);
         return;
     }
-    out += format_link(e, text, forced);
+    const std::string link = format_link(e, text, forced);
+    out += link.empty() ? text : link;
 }
 
 }  // namespace toc
