@@ -185,12 +185,13 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
         std::string target = is_link ? std::filesystem::canonical(name, ec).string() : name;
         if (ec || target.empty()) target = name;
         if (is_link && target != name) w.target = target;
-        std::filesystem::path t(target);
-        std::string folder = t.parent_path().string();
-        if (!folder.empty()) folder += '/';
+        // The folder part, up to its last slash, names the same folder the name does.
+        const size_t slash = target.rfind('/');
+        const size_t base_from = slash == std::string::npos ? 0 : slash + 1;
+        const std::string folder = target.substr(0, base_from);
         // The name is cut so that the temporary name fits where the final one does.
         std::string temp;
-        int fd = make_temp_file(temp, folder, t.filename().string().substr(0, 200));
+        int fd = make_temp_file(temp, folder, target.substr(base_from, 200));
         if (fd >= 0) {
             // A file written over keeps the mode it had; a new one has what the umask allows.
             const mode_t mode = exists ? (st.st_mode & 07777) : umask_mode();

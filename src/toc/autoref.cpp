@@ -420,8 +420,10 @@ struct Candidate {
 
 // A replaced name: its marker in the text, what takes the marker's place at the end, and
 // where the marker stands.
+// A marker standing for a link; the link's text lies in the scan's buffer of replacements.
 struct Slot {
-    std::string marker, replacement;
+    std::string marker;
+    size_t replacement_from, replacement_size;
     size_t pos;
 };
 
@@ -439,6 +441,7 @@ public:
         std::vector<Candidate> list;
         std::vector<unsigned char> markup;
         std::vector<Slot> slots;
+        std::string replacements;  // the links of the slots, one after the other
     };
 
     Candidates(const ReferenceIndex& x, bool forced, Storage& storage)
@@ -610,6 +613,8 @@ void auto_references(std::string& text, bool forced, std::string_view image, uns
     candidates.collect_all(text);
     std::vector<Slot>& slots = storage.slots;
     slots.clear();
+    std::string& replacements = storage.replacements;
+    replacements.clear();
     while (static_cast<int>(slots.size()) < kUsableSlots) {
         const Candidate m = candidates.best();
         if (m.entry == 0) break;
@@ -617,9 +622,12 @@ void auto_references(std::string& text, bool forced, std::string_view image, uns
         e.referenced = true;
         Slot s;
         s.marker = slot_marker(static_cast<int>(slots.size()));
-        s.replacement = (!forced && e.node == current_node())
-                            ? e.name
-                            : make_link(m.entry, forced, image, width, height);
+        s.replacement_from = replacements.size();
+        if (!forced && e.node == current_node())
+            replacements += e.name;
+        else
+            append_link(replacements, m.entry, forced, image, width, height);
+        s.replacement_size = replacements.size() - s.replacement_from;
         s.pos = m.pos;
         const size_t len = static_cast<size_t>(m.length);
         const bool covered_esc = esc_near(text, m.pos, len);
@@ -636,7 +644,9 @@ void auto_references(std::string& text, bool forced, std::string_view image, uns
         size_t at = s.pos;
         if (at > text.size() || text.compare(at, s.marker.size(), s.marker) != 0)
             at = text.find(s.marker);
-        if (at != std::string::npos) text.replace(at, s.marker.size(), s.replacement);
+        if (at != std::string::npos)
+            text.replace(at, s.marker.size(), replacements, s.replacement_from,
+                         s.replacement_size);
     }
 }
 

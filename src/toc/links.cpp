@@ -67,7 +67,8 @@ bool merged_into_parent(const node_entry& n) {
 }
 
 void append_anchor(std::string& out, std::string_view text) {
-    std::string plain(text);
+    static std::string plain;  // kept from one link to the next
+    plain = text;
     sty::sty_strip_html_tags(plain);
     chr::append_html_anchor_name(out, plain);
 }
@@ -121,12 +122,17 @@ void append_html_link(std::string& out, const label_entry& e, std::string_view t
 
 std::string make_link(int entry, bool forced, std::string_view image, unsigned width,
                       unsigned height) {
-    if (entry <= 0 || entry > label_count()) return {};
-    const label_entry& e = label(entry);
-    std::string text = e.name;
-    chr::tilde_forms(text);
-    const char* t = text.c_str();
+    std::string link;
+    append_link(link, entry, forced, image, width, height);
+    return link;
+}
 
+namespace {
+
+// The link of every format but HTML, as a string of its own; empty where the link is the
+// shown name itself (which no formed link is), so that the name is copied only once.
+std::string format_link(const label_entry& e, const std::string& text, bool forced) {
+    const char* t = text.c_str();
     switch (kiv::fmt()) {
     case Format::win:
     case Format::aqv:
@@ -138,7 +144,7 @@ std::string make_link(int entry, bool forced, std::string_view image, unsigned w
                          node_help_id(owner_entry(e)).c_str(), t);
     case Format::stg:
         // The ST-Guide compiler links names itself, except in nodes that refuse it.
-        if (!e.ignore_links) return text;
+        if (!e.ignore_links) return {};
         {
             std::string q = stg_escaped(text);
             return str::strf("@{\"%s\" link \"%s\"}", q.c_str(), q.c_str());
@@ -169,17 +175,28 @@ std::string make_link(int entry, bool forced, std::string_view image, unsigned w
     case Format::pdf:
         return str::strf("{\\leavevmode\\pdfstartlink goto num %d\n%s\\pdfendlink}", e.number,
                          t);
-    case Format::html:
-    case Format::hh: {
-        std::string link;
-        link.reserve(64 + 2 * text.size() + image.size());
+    default: return {};
+    }
+}
+
+}  // namespace
+
+void append_link(std::string& out, int entry, bool forced, std::string_view image,
+                 unsigned width, unsigned height) {
+    if (entry <= 0 || entry > label_count()) return;
+    const label_entry& e = label(entry);
+    // The shown name, in a buffer kept from one link to the next.
+    static std::string text;
+    text = e.name;
+    chr::tilde_forms(text);
+    if (kiv::fmt() == Format::html || kiv::fmt() == Format::hh) {
         std::string size;
         detail::append_size_attr(size, width, height);
-        detail::append_html_link(link, e, text, image, size);
-        return link;
+        detail::append_html_link(out, e, text, image, size);
+        return;
     }
-    default: return text;
-    }
+    const std::string link = format_link(e, text, forced);
+    out += link.empty() ? text : link;
 }
 
 }  // namespace toc

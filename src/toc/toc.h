@@ -250,6 +250,9 @@ int node_label_number(int node_index);
 // or empty; width and height its pixel size or 0.
 std::string make_link(int entry, bool forced, std::string_view image = {}, unsigned width = 0,
                       unsigned height = 0);
+// The same link appended to `out`.
+void append_link(std::string& out, int entry, bool forced, std::string_view image = {},
+                 unsigned width = 0, unsigned height = 0);
 // Replaces the names of targets in the text by links to them (forced: also inside the node
 // being written, ignore_links entries too, and in info).
 void auto_references(std::string& text, bool forced = false, std::string_view image = {},

@@ -141,6 +141,27 @@ TEST_F(RefsTest, HtmlLinksToTheMainPageKeepItsSuffix) {
     EXPECT_EQ(toc::make_link(1, false), "<a href=\"doc.html#Start_20here\">Start here</a>");
 }
 
+// A link appended to a buffer leaves what the buffer held before it as it was, also where the
+// page name is written and then taken back for an anchor on the page being written.
+TEST_F(RefsTest, AppendedLinksKeepTheBufferBeforeThem) {
+    kiv::options.format = Format::html;
+    node("Intro");
+    label("Start here");
+    const std::string page = toc::html_page_file(toc::html_page_of(1));
+    inside(0);
+    std::string out = "<a href=\"x\">";
+    toc::append_link(out, 1, false);
+    toc::append_link(out, 2, false);
+    toc::append_link(out, 0, false);  // no such entry: nothing
+    toc::append_link(out, 9, false);
+    EXPECT_EQ(out, "<a href=\"x\"><a href=\"#Intro\">Intro</a><a href=\"" + page +
+                       ".htm#Start_20here\">Start here</a>");
+    kiv::options.format = Format::win;
+    out = "{";
+    toc::append_link(out, 1, false);
+    EXPECT_EQ(out, "{{\\uldb Intro}{\\v KIVN00002}");
+}
+
 TEST_F(RefsTest, HtmlLinks) {
     kiv::options.format = Format::html;
     node("Intro");
