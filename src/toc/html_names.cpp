@@ -141,6 +141,11 @@ std::string html_file_name(int index) {
     if (!e.html_file.empty() && owner != index) return e.html_file;
 
     const size_t width = kiv::options.force_long ? 3 : 2;
+    // A chapter number of four hex digits (4096 chapters and more) would give the name of a
+    // chapter of two digits with a section ("1001": chapter 0x1001, or section 1 of chapter
+    // 0x10), and the second page could not be written. Such chapters get five digits: a name
+    // of odd length that starts with "0", which no chapter of two or three digits gives.
+    const size_t chapter_width = !kiv::options.force_long && e.number[1] >= 0x1000 ? 5 : width;
     std::string name;
     if (e.number[1] == 0) {
         name = main_base_name();
@@ -150,7 +155,7 @@ std::string html_file_name(int index) {
         name = "_";
         append_hex(name, static_cast<unsigned>(e.number[1]), width);
     } else {
-        append_hex(name, static_cast<unsigned>(e.number[1]), width);
+        append_hex(name, static_cast<unsigned>(e.number[1]), chapter_width);
     }
     for (int j = 2; j <= 4; ++j) {
         if (e.number[j] == 0 || (m && m[j])) continue;

@@ -90,6 +90,24 @@ TEST_F(HtmlPages, AppendixChaptersPastTheAlphabetStayPlainFileNames) {
     EXPECT_EQ(file_of(301), "_12c");
 }
 
+// Past 4095 chapters a four-digit chapter number would name the page of a two-digit chapter's
+// section: chapter 0x1001 and section 1 of chapter 0x10 would both be "1001".
+TEST_F(HtmlPages, ChaptersOfFourHexDigitsKeepNamesOfTheirOwn) {
+    std::vector<N> many;
+    for (int i = 1; i <= 0x1001; ++i) {
+        many.push_back({1, "C"});
+        if (i == 0x10) many.push_back({2, "S"});
+    }
+    add(many);
+    EXPECT_EQ(file_of(0x10), "10");
+    EXPECT_EQ(file_of(0x11), "1001");     // section 1 of chapter 0x10
+    // From node 0x12 on, node k is chapter k - 1.
+    EXPECT_EQ(file_of(0x101), "100");
+    EXPECT_EQ(file_of(0x1000), "fff");
+    EXPECT_EQ(file_of(0x1001), "01000");
+    EXPECT_EQ(file_of(0x1002), "01001");
+}
+
 TEST_F(HtmlPages, MergedNodesAreOnTheirParentsPage) {
     kiv::settings.html_merge[3] = kiv::settings.html_merge[4] = true;
     add({{1, "One"}, {2, "Sub"}, {3, "Deep"}, {4, "Deeper"}, {2, "Sub2"}});
