@@ -132,15 +132,6 @@ Unit plain_unit(std::string_view t, size_t i) {
     return {1, 1};
 }
 
-// The bytes at which plain_unit may find a unit other than one byte of width one.
-constexpr std::array<bool, 256> make_measured_bytes() {
-    std::array<bool, 256> b{};
-    b[static_cast<unsigned char>(kEsc)] = true;
-    b[static_cast<unsigned char>(kSoftHyphen)] = true;
-    b['!'] = true;
-    return b;
-}
-constexpr std::array<bool, 256> kMeasuredBytes = make_measured_bytes();
 
 Unit unit_at(std::string_view t, size_t i) {
     if (!is_plain(fmt())) return {1, 1};
@@ -171,7 +162,7 @@ int visible_length(std::string_view text) {
     int width = 0;
     for (size_t i = 0; i < text.size();) {
         size_t run = i;
-        while (run < text.size() && !kMeasuredBytes[static_cast<unsigned char>(text[run])]) ++run;
+        while (run < text.size() && !kWidthBytes[static_cast<unsigned char>(text[run])]) ++run;
         width += static_cast<int>(run - i);
         if (run == text.size()) break;
         Unit u = plain_unit(text, run);

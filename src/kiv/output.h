@@ -2,6 +2,7 @@
 // output line counter and the man page paging work for everyone.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -17,6 +18,17 @@ constexpr char kNbspMark = '\x17';        // "~": non-breaking space
 constexpr char kTildeMark = '\x18';       // "!~": literal tilde
 constexpr char kProtectedSpace = '\x19';  // a blank that never splits a word
 constexpr char kSoftHyphen = '\x1A';      // "!-": hyphenation point
+
+// The bytes that can make the visible width of a plain-format text differ from its byte count:
+// markers, soft hyphens and the "!" escapes. A text without them is as wide as it is long.
+constexpr std::array<bool, 256> make_width_bytes() {
+    std::array<bool, 256> b{};
+    b[static_cast<unsigned char>(kEsc)] = true;
+    b[static_cast<unsigned char>(kSoftHyphen)] = true;
+    b['!'] = true;
+    return b;
+}
+inline constexpr std::array<bool, 256> kWidthBytes = make_width_bytes();
 
 struct OutputState {
     long lines = 0;          // output lines written (counted in test mode too)

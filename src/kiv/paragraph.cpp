@@ -158,17 +158,8 @@ void underfull_warning(const std::string& word, int length) {
     }
 }
 
-// The visible width of a word, measured once per word. Only markers, soft hyphens and the
-// "!" escapes make a plain-format width differ from the byte count; a word without them (most
-// words) is as wide as it is long.
-constexpr std::array<bool, 256> make_width_bytes() {
-    std::array<bool, 256> b{};
-    b[static_cast<unsigned char>(kEsc)] = true;
-    b[static_cast<unsigned char>(kSoftHyphen)] = true;
-    b['!'] = true;
-    return b;
-}
-constexpr std::array<bool, 256> kWidthBytes = make_width_bytes();
+// The visible width of a word, measured once per word; a word without any of the width bytes
+// (most words) is as wide as it is long.
 
 int word_width(std::string_view word, Format f) {
     if (!is_plain(f)) return static_cast<int>(word.size());

@@ -426,6 +426,30 @@ std::string plain_rule(std::string text, bool forced) {
 
 // Names that are also words of a format's markup are not linked inside that markup (a tag,
 // an entity, a control word, a help command), only in the text after it.
+// One generated text of at least `len` bytes, made of the names and, one time in `piece_odds`,
+// of the pieces, scanned inside a random node (with or without forced links) and compared
+// with the plain rule. `fresh_protection` empties the protection table before the scan.
+testing::AssertionResult scan_matches_plain_rule(std::mt19937& rng, size_t len, size_t piece_odds,
+                                                 const std::vector<std::string>& names,
+                                                 const std::vector<std::string>& pieces,
+                                                 bool fresh_protection) {
+    auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    std::string text;
+    while (text.size() < len)
+        text += pick(piece_odds) ? names[pick(names.size())] : pieces[pick(pieces.size())];
+    const bool forced = pick(4) == 0;
+    toc::node_table.current_node =
+        static_cast<int>(pick(static_cast<size_t>(toc::node_count()) + 1));
+    const std::string want = plain_rule(text, forced);
+    if (fresh_protection) par::par_reset();
+    std::string got = text;
+    toc::auto_references(got, forced);
+    if (got == want) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "text " << testing::PrintToString(text) << "\n got "
+                                       << testing::PrintToString(got) << "\nwant "
+                                       << testing::PrintToString(want);
+}
+
 TEST_F(RefsTest, NamesInsideFormatMarkupStayAlone) {
     struct Case {
         Format format;
@@ -503,17 +527,9 @@ TEST_F(RefsTest, ScanEqualsThePlainRuleOnGeneratedTexts) {
             if (pick(6) == 0) toc::set_ignore_links();
         }
         for (int text_round = 0; text_round < 10; ++text_round) {
-            std::string text;
             const size_t len = 1 + pick(round % 10 == 0 ? 400 : 40);
-            while (text.size() < len)
-                text += pick(2) ? names[pick(names.size())] : pieces[pick(pieces.size())];
-            const bool forced = pick(4) == 0;
-            inside(static_cast<int>(pick(static_cast<size_t>(toc::node_count()) + 1)));
-            const std::string want = plain_rule(text, forced);
-            par::par_reset();
-            std::string got = text;
-            toc::auto_references(got, forced);
-            ASSERT_EQ(got, want) << "round " << round << " text " << testing::PrintToString(text);
+            ASSERT_TRUE(scan_matches_plain_rule(rng, len, 2, names, pieces, true))
+                << "round " << round;
         }
         TearDown();
     }
@@ -555,16 +571,9 @@ TEST_F(RefsTest, ScanEqualsThePlainRuleAmidMarkupAndPackedNames) {
             if (pick(8) == 0) toc::set_ignore_links();
         }
         for (int text_round = 0; text_round < 8; ++text_round) {
-            std::string text;
             const size_t len = round % 25 == 0 && text_round == 0 ? 1500 : 1 + pick(60);
-            while (text.size() < len)
-                text += pick(3) ? names[pick(names.size())] : pieces[pick(pieces.size())];
-            const bool forced = pick(4) == 0;
-            inside(static_cast<int>(pick(static_cast<size_t>(toc::node_count()) + 1)));
-            const std::string want = plain_rule(text, forced);
-            std::string got = text;
-            toc::auto_references(got, forced);
-            ASSERT_EQ(got, want) << "round " << round << " text " << testing::PrintToString(text);
+            ASSERT_TRUE(scan_matches_plain_rule(rng, len, 3, names, pieces, false))
+                << "round " << round;
         }
         TearDown();
     }
@@ -599,16 +608,9 @@ TEST_F(RefsTest, ScanEqualsThePlainRuleOnNumberedNames) {
                 label(n);
         }
         for (int text_round = 0; text_round < 6; ++text_round) {
-            std::string text;
             const size_t len = 1 + pick(round % 20 == 0 ? 900 : 120);
-            while (text.size() < len)
-                text += pick(3) ? names[pick(names.size())] : pieces[pick(pieces.size())];
-            const bool forced = pick(4) == 0;
-            inside(static_cast<int>(pick(static_cast<size_t>(toc::node_count()) + 1)));
-            const std::string want = plain_rule(text, forced);
-            std::string got = text;
-            toc::auto_references(got, forced);
-            ASSERT_EQ(got, want) << "round " << round << " text " << testing::PrintToString(text);
+            ASSERT_TRUE(scan_matches_plain_rule(rng, len, 3, names, pieces, false))
+                << "round " << round;
         }
         TearDown();
     }
