@@ -7,7 +7,8 @@ set -euo pipefail
 
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${2:-$root/build-fuzz}
+# The build folder as an absolute name: the harnesses run from folders of their own.
+build=$(realpath -m "${2:-$root/build-fuzz}")
 jobs=$(nproc 2>/dev/null || echo 4)
 
 if ! command -v clang++ >/dev/null 2>&1; then
