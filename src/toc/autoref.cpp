@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chr/byte_sets.h"
 #include "kiv/format.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
@@ -47,7 +48,7 @@ struct ReferenceIndex {
     std::vector<int> length;  // pattern -> length of its name
     int longest = 0;          // the longest name's length
     std::array<int, 256> root_next{};
-    std::array<bool, 256> starts_name{};  // the bytes some name starts with
+    chr::ByteSet starts_name{};            // the bytes some name starts with
     std::vector<char> start_bytes;         // the same bytes as a list, in byte order
 };
 
@@ -253,8 +254,8 @@ enum class MarkupKind { none, sgml, rtf, tex, ipf, guide };
 
 // The bytes that may open markup of a kind (or an internal code, ESC); every other byte is
 // stepped over by the mask scan without a look.
-constexpr std::array<bool, 256> make_openers(MarkupKind kind) {
-    std::array<bool, 256> o{};
+constexpr chr::ByteSet make_openers(MarkupKind kind) {
+    chr::ByteSet o{};
     o[static_cast<unsigned char>(kEsc)] = true;
     switch (kind) {
     case MarkupKind::sgml: o['<'] = o['&'] = true; break;
@@ -266,29 +267,12 @@ constexpr std::array<bool, 256> make_openers(MarkupKind kind) {
     return o;
 }
 
-const std::array<bool, 256>& markup_openers(MarkupKind kind) {
-    static constexpr std::array<std::array<bool, 256>, 6> kOpeners{
+const chr::ByteSet& markup_openers(MarkupKind kind) {
+    static constexpr std::array<chr::ByteSet, 6> kOpeners{
         make_openers(MarkupKind::none), make_openers(MarkupKind::sgml),
         make_openers(MarkupKind::rtf),  make_openers(MarkupKind::tex),
         make_openers(MarkupKind::ipf),  make_openers(MarkupKind::guide)};
     return kOpeners[static_cast<size_t>(kind)];
-}
-
-// The first position from `from` up to `to` whose byte is in `set`, or `to`. The scan runs
-// this over nearly every byte of a text (the bytes no name starts with, the bytes that open no
-// markup), so it tests four bytes a round while four are left.
-size_t next_in_set(const std::array<bool, 256>& set, std::string_view t, size_t from,
-                   size_t to) {
-    const bool* in = set.data();
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(t.data());
-    for (; from + 4 <= to; from += 4) {
-        if (in[bytes[from]]) return from;
-        if (in[bytes[from + 1]]) return from + 1;
-        if (in[bytes[from + 2]]) return from + 2;
-        if (in[bytes[from + 3]]) return from + 3;
-    }
-    while (from < to && !in[bytes[from]]) ++from;
-    return from;
 }
 
 // The kind of markup the output format writes.
@@ -324,13 +308,13 @@ size_t markup_mask(std::string_view t, std::vector<unsigned char>& mask, MarkupK
     auto mark = [&](size_t first, size_t end) {
         for (size_t k = first; k < end && k < t.size(); ++k) mask[k] = 1;
     };
-    const std::array<bool, 256>& opens = markup_openers(kind);
+    const chr::ByteSet& opens = markup_openers(kind);
     const size_t n = t.size();
     until = std::min(until, n);
     size_t i = from;
     while (i < until) {
         // The bytes stepped over open nothing: the scan stands at each of them in turn.
-        i = next_in_set(opens, t, i, until);
+        i = chr::find_byte_in(t.substr(0, until), i, opens);
         if (i >= until) break;
         const char c = t[i];
         if (c == kEsc && i + 3 < n && t[i + 3] == kEsc) {
@@ -515,7 +499,7 @@ private:
             return;
         }
         for (size_t s = first_start; s <= last_start; ++s) {
-            s = next_in_set(x_.starts_name, t, s, last_start + 1);
+            s = chr::find_byte_in(t.substr(0, last_start + 1), s, x_.starts_name);
             if (s > last_start) break;
             follow(t, s, first_end);
         }
