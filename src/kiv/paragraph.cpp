@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "env/env.h"
@@ -185,6 +187,24 @@ bool converts_lines(Format f) {
     default:
         return false;
     }
+}
+
+// A marker of four bytes in text filled at once, and how many columns fewer than bytes it
+// takes in a plain format.
+struct Marker {
+    size_t at;
+    int saved;
+};
+// The markers of the paragraph being written, kept between paragraphs for their room.
+std::vector<Marker> paragraph_markers;
+
+// The WordBytes of a run of text filled at once, whose text as a whole holds `text_bytes`:
+// most runs hold no byte of interest or only markers, which one search tells.
+uint8_t run_bytes(std::string_view run, uint8_t text_bytes) {
+    if (text_bytes == 0) return 0;
+    if (text_bytes == kWordEsc)
+        return std::memchr(run.data(), kEsc, run.size()) != nullptr ? kWordEsc : 0;
+    return word_bytes(run);
 }
 
 // Everything the writer knows about the paragraph being written.
@@ -438,6 +458,87 @@ struct Writer {
         return true;
     }
 
+    // Whether the deferred text of the list (words parted by single blanks) can be filled at
+    // once: it holds no "!" escapes and no soft hyphens, which change widths and split words,
+    // and in the plain formats every ESC opens a style or placeholder marker of four bytes.
+    // Their widths are listed in `markers`.
+    bool fills_at_once(std::string_view text, uint8_t text_bytes, std::vector<Marker>& markers) {
+        markers.clear();
+        if ((text_bytes & (kWordBang | kWordSoftHyphen)) != 0) return false;
+        if (!is_plain(f) || (text_bytes & kWordEsc) == 0) return true;
+        for (size_t x = text.find(kEsc); x != std::string_view::npos; x = text.find(kEsc, x + 4)) {
+            if (x + 3 >= text.size() || text[x + 2] == ' ' || text[x + 3] != kEsc) return false;
+            const char code = text[x + 2];
+            int columns;
+            if (text[x + 1] == kStyleMarker)
+                columns = code == 5 ? 2 : code == 6 ? 1 : 0;  // " (" and ")" of footnotes
+            else if (text[x + 1] == kTextMarker)
+                columns = par::par_marker_width(code);
+            else
+                return false;
+            markers.push_back({x, 4 - columns});
+        }
+        return true;
+    }
+
+    // Words of the deferred text that fit, each with the blank behind it: they join the run
+    // of words placed before them.
+    void put_words(std::string_view run, int columns, uint8_t held) {
+        bytes |= held;
+        length += columns;
+        ++content;
+        if (run_begin != nullptr && run_end == run.data()) {
+            run_end += run.size();
+            return;
+        }
+        flush_run();
+        run_begin = run.data();
+        run_end = run.data() + run.size();
+    }
+
+    // Places the words of the deferred text. A line takes the words up to the last blank
+    // within the width, found by looking back from where the width ends: the words are parted
+    // by single blanks, so only the markers before that point move it. The word behind that
+    // blank, which does not fit, goes through place, which splits it or starts a line.
+    void fill_at_once(std::string_view text, uint8_t text_bytes,
+                      const std::vector<Marker>& markers, bool starts_paragraph) {
+        const auto n = static_cast<ptrdiff_t>(text.size());  // text[n - 1] is a blank
+        ptrdiff_t i = 0;  // the start of the next word
+        size_t m = 0;     // the first marker at or after i
+        auto place_next_word = [&](bool first) {
+            const auto e = static_cast<ptrdiff_t>(text.find(' ', static_cast<size_t>(i)));
+            const std::string_view word = text.substr(static_cast<size_t>(i),
+                                                      static_cast<size_t>(e - i));
+            Words::Word info;
+            info.bytes = word_bytes(word);
+            info.blank_follows = true;
+            place(word, info, first, e + 1 == n);
+            i = e + 1;
+        };
+        if (starts_paragraph && justify) place_next_word(true);  // it takes a protected space
+        while (i < n) {
+            while (m < markers.size() && static_cast<ptrdiff_t>(markers[m].at) < i) ++m;
+            // A word fits when the blank behind it lies at `limit` or before.
+            ptrdiff_t limit = i + (width - length);
+            size_t k = m;
+            for (; k < markers.size() && static_cast<ptrdiff_t>(markers[k].at) <= limit; ++k)
+                limit += markers[k].saved;
+            ptrdiff_t e = std::min(limit, n - 1);
+            while (e > i && text[static_cast<size_t>(e)] != ' ') --e;
+            if (e > i) {
+                const std::string_view run =
+                    text.substr(static_cast<size_t>(i), static_cast<size_t>(e + 1 - i));
+                int columns = static_cast<int>(run.size());
+                for (size_t j = m; j < k && static_cast<ptrdiff_t>(markers[j].at) < e; ++j)
+                    columns -= markers[j].saved;
+                put_words(run, columns, run_bytes(run, text_bytes));
+                i = e + 1;
+                if (i >= n) break;
+            }
+            place_next_word(false);
+        }
+    }
+
     // Places a word of the paragraph's list: a word that fits goes on the line as it lies in
     // the list, one that does not is handled on a copy.
     void place(std::string_view word, const Words::Word& info, bool first, bool last) {
@@ -584,7 +685,12 @@ void end_paragraph(bool reset) {
         const size_t n = words.size();
         // Changing a word may move the buffer, so it is done before any word is placed.
         if (f == Format::pch) pch_tokens(words);
-        for (size_t i = 0; i < n; ++i) {
+        // The words split so far are placed one by one, the deferred text at once.
+        if (!words.deferred_text().empty() &&
+            !w.fills_at_once(words.deferred_text(), words.deferred_bytes(), paragraph_markers))
+            words.settle();
+        const size_t listed = words.split_count();
+        for (size_t i = 0; i < listed; ++i) {
             const std::string_view word = words[i];
             if (word.empty()) continue;  // e.g. an item label that came out empty
             if (word == std::string_view("(!nl)")) {
@@ -593,6 +699,9 @@ void end_paragraph(bool reset) {
             }
             w.place(word, words.info(i), i == 0, i + 1 == n);
         }
+        if (listed < n)
+            w.fill_at_once(words.deferred_text(), words.deferred_bytes(), paragraph_markers,
+                           listed == 0);
         if (w.content > 0) w.finish_line(false, true);
 
         sty::sty_check_verb_paragraph();

@@ -30,6 +30,10 @@ uint8_t word_bytes(std::string_view text);
 // The words, each a view into one buffer that holds the lines they were split from. Reading a
 // word gives a view, valid until the list next changes; the few places that change a word
 // name the change (set, insert, erase). A word longer than 128 characters is kept whole.
+//
+// A line of words parted by single blanks (the common paragraph line) is only counted when it
+// is added: it joins the deferred text at the end of the buffer, which the paragraph writer
+// fills from as it stands. The first read of one of its words splits it (settle).
 class Words {
 public:
     struct Word {
@@ -60,16 +64,31 @@ public:
         for (std::string_view w : words) push_back(w);
     }
 
-    size_t size() const { return count_; }
-    bool empty() const { return count_ == 0; }
+    size_t size() const { return count_ + deferred_count_; }
+    bool empty() const { return size() == 0; }
     std::string_view operator[](size_t i) const {
-        return std::string_view(text_.data() + words_[i].begin, words_[i].size);
+        const Word& w = info(i);
+        return std::string_view(text_.data() + w.begin, w.size);
     }
-    std::string_view front() const { return (*this)[0]; }
+    std::string_view front() const;
     std::string_view back() const { return (*this)[size() - 1]; }
     iterator begin() const { return iterator(this, 0); }
     iterator end() const { return iterator(this, size()); }
-    const Word& info(size_t i) const { return words_[i]; }
+    const Word& info(size_t i) const {
+        if (i >= count_) settle();
+        return words_[i];
+    }
+
+    // The words split so far come first; the deferred text holds the others, joined by single
+    // blanks with a blank behind the last, and the WordBytes of all its bytes.
+    size_t split_count() const { return count_; }
+    std::string_view deferred_text() const {
+        return deferred_count_ > 0 ? std::string_view(text_).substr(deferred_begin_)
+                                   : std::string_view();
+    }
+    uint8_t deferred_bytes() const { return deferred_bytes_; }
+    // Splits the deferred text into words.
+    void settle() const;
 
     void push_back(std::string_view word);
     // Replaces word i, inserts a word before position i, removes words [first, last).
@@ -82,6 +101,9 @@ public:
         text_.swap(other.text_);
         words_.swap(other.words_);
         std::swap(count_, other.count_);
+        std::swap(deferred_begin_, other.deferred_begin_);
+        std::swap(deferred_count_, other.deferred_count_);
+        std::swap(deferred_bytes_, other.deferred_bytes_);
     }
     size_t capacity() const { return text_.capacity(); }
     std::vector<std::string> strings() const;
@@ -92,11 +114,18 @@ public:
 
 private:
     Word stored(std::string_view word);
-    void split_padded(const char* p, const char* end, size_t room, bool& lost);
+    void split_padded(const char* p, const char* end, size_t room, bool& lost) const;
+    bool defer(size_t base, size_t length, size_t room);
 
-    std::string text_;         // the lines split so far, each followed by a blank
-    std::vector<Word> words_;  // the words are its first count_ entries; the rest is room
-    size_t count_ = 0;
+    // Settling the deferred text is a read: it fills the word table, and the buffer keeps
+    // room for the padding it needs, so the views read before stay valid.
+    mutable std::string text_;         // the lines added so far, each followed by a blank
+    mutable std::vector<Word> words_;  // the words are its first count_ entries; the rest is room
+    mutable size_t count_ = 0;
+    // The deferred text is text_ from deferred_begin_ on, when deferred_count_ > 0.
+    mutable size_t deferred_begin_ = 0;
+    mutable size_t deferred_count_ = 0;
+    mutable uint8_t deferred_bytes_ = 0;
 };
 
 struct WordList {
