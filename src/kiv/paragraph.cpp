@@ -198,13 +198,19 @@ struct Marker {
 // The markers of the paragraph being written, kept between paragraphs for their room.
 std::vector<Marker> paragraph_markers;
 
-// The WordBytes of a run of text filled at once, whose text as a whole holds `text_bytes`:
-// most runs hold no byte of interest or only markers, which one search tells.
+// The WordBytes that the steps of a finished line look for (all but kWordOtherControl, which
+// the codes inside markers are) held by a run of text filled at once, whose text as a whole
+// holds `text_bytes`: one search for the bytes of each class the text holds tells.
 uint8_t run_bytes(std::string_view run, uint8_t text_bytes) {
-    if (text_bytes == 0) return 0;
-    if (text_bytes == kWordEsc)
-        return std::memchr(run.data(), kEsc, run.size()) != nullptr ? kWordEsc : 0;
-    return word_bytes(run);
+    if ((text_bytes & ~kWordOtherControl) == 0) return 0;
+    auto holds = [run](char c) { return std::memchr(run.data(), c, run.size()) != nullptr; };
+    uint8_t held = 0;
+    if ((text_bytes & kWordEsc) != 0 && holds(kEsc)) held |= kWordEsc;
+    if ((text_bytes & kWordProtectedSpace) != 0 && holds(kProtectedSpace))
+        held |= kWordProtectedSpace;
+    if ((text_bytes & kWordTildeMark) != 0 && (holds(kNbspMark) || holds(kTildeMark)))
+        held |= kWordTildeMark;
+    return held;
 }
 
 // Everything the writer knows about the paragraph being written.
@@ -392,8 +398,30 @@ struct Writer {
         if (length < limit) underfull_warning(word, length);
     }
 
-    // The start of every line after the first.
+    // The start of every line after the first, the same for every line of the paragraph
+    // where it holds no protected prefix (each of which is a marker of its own): it is made
+    // once.
+    std::string next_start;
+    int next_start_length = -1;  // -1 until it is made
+    uint8_t next_start_bytes = 0;
+
     void next_line() {
+        if (is_marker_prefix(f)) {
+            set_line(made_next_start());
+            return;
+        }
+        if (next_start_length < 0) {
+            next_start = made_next_start();
+            next_start_length = visible_length(next_start);
+            next_start_bytes = word_bytes(next_start);
+        }
+        line.assign(next_start);
+        length = next_start_length;
+        content = 0;
+        bytes = next_start_bytes;
+    }
+
+    std::string made_next_start() {
         std::string s;
         if (is_rtf_family(f)) {
             const int q = env::env_quote_indent();
@@ -402,7 +430,7 @@ struct Writer {
             env::env_indent_string(s);
         }
         if (is_marker_prefix(f) && !s.empty()) par::par_protect_prefix(s, s.size());
-        set_line(std::move(s));
+        return s;
     }
 
     // Writes the line built so far. The conversions work on `line` itself: next_line starts

@@ -221,6 +221,8 @@ void Words::settle() const {
 // deferred text when its blanks stand alone and all of its words fit in the room. The
 // padding stays in the room of the buffer for settle.
 bool Words::defer(size_t base, size_t length, size_t room) {
+    // A line that starts with "!" is most often a command line, whose words are read at once.
+    if (length == 0 || text_[base] == '!') return false;
     const TextFacts facts = text_facts(text_.data() + base, length, true);
     if (!facts.single_blanks || size() + facts.blanks + 1 > room) return false;
     if (deferred_count_ == 0) deferred_begin_ = base;

@@ -510,3 +510,33 @@ TEST(Paragraph, RunsOfWordsAndTheStepsOfLaterLines) {
         EXPECT_EQ(c.lines(), want);
     }
 }
+
+// Lines of single-blank words are filled at once: a word fits when it ends at the width
+// exactly, in visible columns. Bold markers take none (asc writes them as "*"), the footnote
+// markers two (" (") and one (")"); a word longer than the line stands alone between others.
+TEST(Paragraph, WordsFilledAtOnceFitUpToTheWidthInVisibleColumns) {
+    const std::string bold_on = "\x1B\x01\x01\x1B", bold_off = "\x1B\x01\x02\x1B";
+    const std::string note_on = "\x1B\x01\x05\x1B", note_off = "\x1B\x01\x06\x1B";
+    struct Case {
+        std::string source;
+        Lines want;
+    };
+    const Case cases[] = {
+        {"aaaa bbbb cccc ddddd eeee", {"aaaa bbbb cccc ddddd", "eeee", ""}},
+        {"aaaa bbbb cccc dddddd eeee", {"aaaa bbbb cccc", "dddddd eeee", ""}},
+        {"aaaa bbbb cccc " + bold_on + "ddddd" + bold_off + " ee",
+         {"aaaa bbbb cccc *ddddd*", "ee", ""}},
+        {"aaaa bbbb ccc" + note_on + "note" + note_off + " dd",
+         {"aaaa bbbb ccc (note)", "dd", ""}},
+        {"aaaa bbbb cccc" + note_on + "note" + note_off + " dd",
+         {"aaaa bbbb", "cccc (note) dd", ""}},
+        {"aa " + std::string(25, 'x') + " bb", {"aa", std::string(25, 'x'), "bb", ""}},
+    };
+    for (const Case& k : cases) {
+        Capture c(Format::asc);
+        kiv::settings.parwidth = 20;
+        kiv::settings.sloppy = true;
+        c.feed({k.source});
+        EXPECT_EQ(c.lines(), k.want) << k.source;
+    }
+}

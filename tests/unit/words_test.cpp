@@ -9,6 +9,16 @@
 using kiv::Format;
 using para_test::Capture;
 
+namespace {
+
+std::string repeat_words_for_test(const std::string& word, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += (i ? " " : "") + word;
+    return s;
+}
+
+}  // namespace
+
 TEST(Words, SplitAtBlanksAndTabs) {
     Capture c(Format::asc);
     kiv::add_words("  one\ttwo   three\t\t");
@@ -161,4 +171,77 @@ TEST(Words, RoomKeptBetweenUsesHoldsNoStaleWords) {
     other.push_back("alone");
     EXPECT_EQ(other.size(), 1u);
     EXPECT_EQ(other.back(), "alone");
+}
+
+// Lines of words parted by single blanks are only counted when added: the list knows its size
+// at once, and the first read of a word splits them, in their place among the lines split at
+// once (a line with a tab, two blanks in a row, a blank at an end or a "!" at its start).
+// Blanks at every position of the sixteen-byte steps are counted, and each class of byte a
+// deferred line holds is known without splitting it.
+TEST(Words, DeferredLinesCountTheirWordsAndSplitInOrder) {
+    Capture c(Format::asc);
+    std::vector<std::string> lines;
+    for (size_t n = 1; n <= 19; ++n) {
+        // Words of n letters, on lines of about 40 bytes: blanks at every offset of the steps.
+        std::string line;
+        for (size_t k = 0; k < 40 / n + 1; ++k) {
+            if (!line.empty()) line += ' ';
+            line += std::string(n, static_cast<char>('a' + k % 26));
+        }
+        lines.push_back(line);
+    }
+    lines.insert(lines.begin() + 3, "tab\there");
+    std::vector<std::string> want;
+    for (const std::string& line : lines) {
+        size_t from = 0;
+        for (size_t i = 0; i <= line.size(); ++i)
+            if (i == line.size() || line[i] == ' ' || line[i] == '\t') {
+                want.push_back(line.substr(from, i - from));
+                from = i + 1;
+            }
+    }
+    kiv::Words& w = kiv::word_list.words;
+    for (const std::string& line : lines) kiv::add_words(line);
+    EXPECT_EQ(w.size(), want.size());
+    EXPECT_LT(w.split_count(), w.size());  // the lines after the tab wait
+    EXPECT_EQ(w.strings(), want);
+
+    kiv::clear_words();
+    kiv::add_words("plain words \x1B\x01\x01\x1B" "bold\x1B\x01\x02\x1B and a page\x17" "12");
+    EXPECT_EQ(w.split_count(), 0u);
+    EXPECT_EQ(w.size(), 6u);
+    EXPECT_EQ(w.front(), "plain");
+    EXPECT_EQ(w.deferred_bytes(), kiv::kWordEsc | kiv::kWordOtherControl | kiv::kWordTildeMark);
+    EXPECT_EQ(w.deferred_text().back(), ' ');
+    for (const char* line : {"two  blanks", " leading blank", "trailing blank ", "!command words"}) {
+        kiv::clear_words();
+        kiv::add_words(line);
+        EXPECT_EQ(w.split_count(), 2u) << line;
+    }
+    EXPECT_EQ(w.strings(), (std::vector<std::string>{"!command", "words"}));
+}
+
+// Reading a deferred word splits the deferred text in the room the buffer has: views read
+// before stay valid (the sanitizer build checks that the buffer did not move).
+TEST(Words, ReadingDeferredWordsKeepsEarlierViews) {
+    Capture c(Format::asc);
+    kiv::add_words("!item first");
+    for (int i = 0; i < 20; ++i) kiv::add_words(repeat_words_for_test("word", 10));
+    const kiv::Words& w = kiv::word_list.words;
+    const std::string_view first = w[1];
+    EXPECT_EQ(w[201], "word");
+    EXPECT_EQ(first, "first");
+    EXPECT_EQ(w.size(), 202u);
+}
+
+// The word limit counts deferred words: the line that passes it is split at once and loses
+// its words beyond it, with the message.
+TEST(Words, TheLimitCountsDeferredWords) {
+    Capture c(Format::asc);
+    for (int i = 0; i < 79; ++i) kiv::add_words(repeat_words_for_test("w", 10));
+    kiv::add_words("one two three four five six seven eight nine ten eleven");
+    const kiv::Words& w = kiv::word_list.words;
+    EXPECT_EQ(w.size(), 800u);
+    EXPECT_EQ(w.back(), "ten");
+    EXPECT_EQ(msg::msg_get_errors(), 1);
 }
