@@ -144,9 +144,9 @@ std::string source_form(std::string word) {
     return out;
 }
 
-void underfull_warning(const std::string& word, int length) {
-    if (word.find(kSoftHyphen) != std::string::npos) return;
-    const std::string plain = source_form(word);
+void underfull_warning(std::string_view word, int length) {
+    if (word.find(kSoftHyphen) != std::string_view::npos) return;
+    const std::string plain = source_form(std::string(word));
     if (!options.output_name.empty()) {
         const std::string& name = run.output.full.empty() ? options.output_name : run.output.full;
         msg::msg_line_warning(str::strf("Warning: %s %u: underfull line: %d: %s", name.c_str(),
@@ -197,6 +197,8 @@ struct Marker {
 };
 // The markers of the paragraph being written, kept between paragraphs for their room.
 std::vector<Marker> paragraph_markers;
+// The line buffer of the paragraph writer, kept between paragraphs for its room.
+std::string line_room;
 
 // The WordBytes that the steps of a finished line look for (all but kWordOtherControl, which
 // the codes inside markers are) held by a run of text filled at once, whose text as a whole
@@ -233,13 +235,16 @@ struct Writer {
 
     bool aligned() const { return centred || right || left; }
 
-    // The first line. The line buffer gets room for a full line once, so that appending words
-    // does not grow it step by step; a step of a finished line may swap in a buffer of its
-    // own, which has room for a line like it.
+    // The first line. The line buffer is the one the paragraph before left (line_room), with
+    // room for a full line, so that appending words does not grow it step by step; a step of
+    // a finished line may swap in a buffer of its own, which has room for a line like it.
     void start_paragraph(std::string_view start) {
+        line.swap(line_room);
         line.reserve(static_cast<size_t>(std::max(width, 0)) * 2 + 32);
         set_line(start);
     }
+    // Gives the line buffer back for the next paragraph.
+    void end_paragraph_lines() { line.swap(line_room); }
     bool may_hold(uint8_t b) const { return (bytes & b) != 0; }
 
     // Starts a line with `s`, in the room the line buffer has (see start_paragraph).
@@ -392,7 +397,7 @@ struct Writer {
     }
 
     // Step 6.4 for a line ended by a word that did not fit.
-    void check_underfull(const std::string& word, bool word_is_last) {
+    void check_underfull(std::string_view word, bool word_is_last) {
         if (!fussy || content == 0 || word_is_last || !hyphenates(f)) return;
         const int limit = width - ((justify && !left) ? 9 : 6);
         if (length < limit) underfull_warning(word, length);
@@ -563,7 +568,31 @@ struct Writer {
                 i = e + 1;
                 if (i >= n) break;
             }
-            place_next_word(false);
+            // The word behind the run does not fit on the line. A word that cannot be split
+            // moves to the next line as it stands (or stays on an empty one); the others go
+            // through place.
+            const auto end = static_cast<ptrdiff_t>(text.find(' ', static_cast<size_t>(i)));
+            const std::string_view word = text.substr(static_cast<size_t>(i),
+                                                      static_cast<size_t>(end - i));
+            if (hyphenates(f) &&
+                (!par::macro_state.hyphens.empty() || word.find('-') != std::string_view::npos)) {
+                place_next_word(false);
+                continue;
+            }
+            while (m < markers.size() && static_cast<ptrdiff_t>(markers[m].at) < i) ++m;
+            int columns = static_cast<int>(word.size());
+            for (size_t j = m; j < markers.size() && static_cast<ptrdiff_t>(markers[j].at) < end;
+                 ++j)
+                columns -= markers[j].saved;
+            if (content > 0 && length + columns > width) {
+                check_underfull(word, end + 1 == n);
+                finish_line(false, false);
+                next_line();
+            }
+            const std::string_view run = text.substr(static_cast<size_t>(i),
+                                                     static_cast<size_t>(end + 1 - i));
+            put_words(run, columns + 1, run_bytes(run, text_bytes));
+            i = end + 1;
         }
     }
 
@@ -767,6 +796,7 @@ void end_paragraph(bool reset) {
             if (!w.compact) out_line("");
             break;
         }
+        w.end_paragraph_lines();
     }
 
     // The emptied vector goes back to the word list, so that the next paragraph reuses its

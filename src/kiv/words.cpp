@@ -67,8 +67,8 @@ const char* word_end(const char* p, uint8_t& bytes) {
     return p;
 }
 
-// The padding behind a line while it is looked at: an ordinary byte.
-constexpr char kPadding = 'x';
+// The padding behind a line while it is looked at: sixteen ordinary bytes.
+constexpr std::string_view kPaddingBytes = "xxxxxxxxxxxxxxxx";
 
 // What a text tells at a glance: how many blanks it holds, whether every blank stands alone
 // between two other bytes, and the WordBytes of its other bytes.
@@ -103,7 +103,7 @@ void add_other_bytes(TextFacts& facts, const char* p, unsigned others) {
 }
 
 // Takes sixteen bytes a step; with `padded`, sixteen bytes behind the text may be read, and
-// they are ordinary bytes (kPadding), else the last bytes are taken one by one. Per byte
+// they are ordinary bytes (kPaddingBytes), else the last bytes are taken one by one. Per byte
 // exactly: the blanks, counted in byte lanes, and the other bytes below "\"".
 TextFacts text_facts(const char* p, size_t n, bool padded) {
     TextFacts facts;
@@ -282,7 +282,7 @@ bool Words::split_line(std::string_view line, size_t room) {
     // buffer.
     const size_t base = text_.size();
     text_.append(line);
-    text_.append(16, kPadding);
+    text_.append(kPaddingBytes);
     if (defer(base, line.size(), room)) return false;
     // The blank ends the last word of the line for split_padded.
     text_[base + line.size()] = ' ';
