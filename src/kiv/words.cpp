@@ -42,9 +42,9 @@ uint8_t byte_class(char c) { return kByteClasses[static_cast<unsigned char>(c)];
 
 // The end of the word at `p`: the first blank or tab. The classes of the bytes before it are
 // added to `bytes`. Takes eight bytes at a time (a blank and seven more bytes pad the buffer
-// behind the line, and the blank ends the last word): every byte of interest lies below "\"" (0x22),
-// and the lowest such byte of a step is found exactly with the borrow test, so a step of
-// ordinary text costs one test.
+// behind the line, and the blank ends the last word): every byte of interest lies below "\""
+// (0x22), and the lowest such byte of a step is found exactly with the borrow test, so a step
+// of ordinary text costs one test.
 const char* word_end(const char* p, uint8_t& bytes) {
     if constexpr (std::endian::native == std::endian::little) {
         constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
@@ -146,9 +146,9 @@ TextFacts text_facts(const char* p, size_t n, bool padded) {
 
 }  // namespace
 
-// Splits [p, end) into words; a blank at `end` and seven more bytes follow in the buffer. The words are
-// written in place into the room of the word table, which keeps its size between uses and so
-// grows only for longer lines (a word and its separator take two bytes at least).
+// Splits [p, end) into words; a blank at `end` and seven more bytes follow in the buffer. The
+// words are written in place into the room of the word table, which keeps its size between
+// uses and so grows only for longer lines (a word and its separator take two bytes at least).
 void Words::split_padded(const char* p, const char* const end, size_t room, bool& lost) const {
     const char* const buf = text_.data();
     size_t left = room > count_ ? room - count_ : 0;
@@ -278,8 +278,8 @@ bool Words::split_line(std::string_view line, size_t room) {
     if (size() >= room)  // a full list takes nothing more; say whether it lost words
         return line.find_first_not_of(" \t") != std::string_view::npos;
     // The line is copied once, followed by a blank; its words are views into the copy. While
-    // it is looked at, fifteen more blanks let every step of sixteen bytes stay inside the
-    // buffer.
+    // it is looked at, sixteen padding bytes (the first becomes that blank) let every step of
+    // up to sixteen bytes stay inside the buffer.
     const size_t base = text_.size();
     text_.append(line);
     text_.append(kPaddingBytes);

@@ -213,7 +213,8 @@ TEST(Words, DeferredLinesCountTheirWordsAndSplitInOrder) {
     EXPECT_EQ(w.front(), "plain");
     EXPECT_EQ(w.deferred_bytes(), kiv::kWordEsc | kiv::kWordOtherControl | kiv::kWordTildeMark);
     EXPECT_EQ(w.deferred_text().back(), ' ');
-    for (const char* line : {"two  blanks", " leading blank", "trailing blank ", "!command words"}) {
+    for (const char* line :
+         {"two  blanks", " leading blank", "trailing blank ", "!command words"}) {
         kiv::clear_words();
         kiv::add_words(line);
         EXPECT_EQ(w.split_count(), 2u) << line;
