@@ -26,6 +26,8 @@ struct LineFeatures {
     bool typographic = false;
 
     bool any_placeholder() const { return style_marker || other_placeholder; }
+    // Something for the soft hyphen, date and quote, or tilde steps.
+    bool any_mark_form() const { return soft_hyphen || typographic || other_placeholder || tilde; }
 };
 LineFeatures line_features(std::string_view line);
 

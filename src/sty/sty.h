@@ -46,14 +46,19 @@ inline size_t find_marker_prefix(std::string_view text, size_t pos = 0) {
 // The blank that never splits a word (written as a blank when the line goes out).
 inline constexpr char kProtectedSpace = '\x19';
 
-// The marker of a code; empty for codes that are not style codes.
-std::string_view sty_marker(unsigned char code);
 // True when `code` is one of the twelve style codes.
 constexpr bool sty_is_style_code(unsigned char code) {
     return (code >= 1 && code <= 8) || (code >= 11 && code <= 14);
 }
+// The marker of a code; empty for codes that are not style codes.
+std::string_view sty_marker(unsigned char code);
 // The code of the style marker starting at `pos`, or 0 when there is none.
-unsigned char sty_marker_at(std::string_view text, size_t pos);
+inline unsigned char sty_marker_at(std::string_view text, size_t pos) {
+    if (pos + kMarkerLength > text.size()) return 0;
+    if (text[pos] != kEsc || text[pos + 1] != '\x01' || text[pos + 3] != kEsc) return 0;
+    const unsigned char code = static_cast<unsigned char>(text[pos + 2]);
+    return sty_is_style_code(code) ? code : 0;
+}
 // The style code of the letter of a placeholder "(!X)" (B, b, I, i, ...), 0 for other letters.
 unsigned char sty_placeholder_code(char letter);
 // Width of a marker in the plain formats: footnote begin 2 (" ("), footnote end 1 (")"),
