@@ -31,6 +31,7 @@ ByteSearch::ByteSearch(const ByteSet& set) : set_(set) {
             if (groups[g] & (1u << l))
                 low_groups_[l] = static_cast<uint8_t>(low_groups_[l] | (1u << g));
 #if KIV_BYTE_SEARCH_BLOCKS
+    __builtin_cpu_init();  // the set may be made before the library's own start-up code ran
     vector_ = __builtin_cpu_supports("ssse3");
 #endif
 }

@@ -83,7 +83,8 @@ private:
     // Whole blocks, then the block that ends at the text's end with the bytes already seen
     // masked off, or, in a text shorter than a block, a copy of it.
     template <typename Visit>
-    [[gnu::target("ssse3")]] void for_each_in_blocks(std::string_view text, Visit& visit) const {
+    [[gnu::target("ssse3"), gnu::flatten]] void for_each_in_blocks(std::string_view text,
+                                                                  Visit& visit) const {
         const size_t n = text.size();
         const auto* p = reinterpret_cast<const unsigned char*>(text.data());
         const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(low_groups_.data()));

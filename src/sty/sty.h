@@ -31,15 +31,15 @@ inline constexpr char kEsc = '\x1b';
 inline constexpr std::string_view kMarkerPrefix = "\x1b\x01";
 inline constexpr size_t kMarkerLength = 4;
 
-// The position of the next marker prefix at or after `pos`, or npos: the search goes from one
-// ESC byte to the next, so a line without any costs one library scan.
+// The position of the next marker prefix at or after `pos`, or npos. The search goes by the
+// prefix's second byte, 0x01, which only style markers hold, rather than by ESC, which every
+// other kind of marker starts with too: a line without a style marker costs one library scan.
 inline size_t find_marker_prefix(std::string_view text, size_t pos = 0) {
-    while (pos < text.size()) {
-        const void* esc = std::memchr(text.data() + pos, kEsc, text.size() - pos);
-        if (esc == nullptr) break;
-        pos = static_cast<size_t>(static_cast<const char*>(esc) - text.data());
-        if (pos + 1 < text.size() && text[pos + 1] == kMarkerPrefix[1]) return pos;
-        ++pos;
+    for (size_t i = pos + 1; i < text.size(); ++i) {
+        const void* second = std::memchr(text.data() + i, kMarkerPrefix[1], text.size() - i);
+        if (second == nullptr) break;
+        i = static_cast<size_t>(static_cast<const char*>(second) - text.data());
+        if (text[i - 1] == kEsc) return i - 1;
     }
     return std::string_view::npos;
 }
