@@ -112,14 +112,14 @@ void drop_effects(Row& r) {
 // One pass over the text: each style marker becomes its row entry. The markers are found
 // first, which gives the length of the result; the text between them is then copied a run
 // at a time into a buffer kept between calls, which takes over the text's room.
-void apply_row(std::string& text, const Row& r) {
+// `first` is where the first marker prefix is, or npos.
+void apply_row(std::string& text, const Row& r, size_t first) {
     constexpr size_t kMostMarkers = 64;
     size_t at[kMostMarkers];
     unsigned char codes[kMostMarkers];
     size_t count = 0;
     size_t length = text.size();
-    for (size_t pos = find_marker_prefix(text); pos != std::string::npos;
-         pos = find_marker_prefix(text, pos)) {
+    for (size_t pos = first; pos != std::string::npos; pos = find_marker_prefix(text, pos)) {
         const unsigned char code = sty_marker_at(text, pos);
         if (code == 0) {
             ++pos;  // a prefix that starts no style marker
@@ -191,8 +191,8 @@ const Row& current_row(Format f, bool effects) {
     return r;
 }
 
-void convert_with_row(std::string& text, Format f, bool effects) {
-    apply_row(text, current_row(f, effects));
+void convert_with_row(std::string& text, Format f, bool effects, size_t first) {
+    apply_row(text, current_row(f, effects), first);
 }
 
 // man: bold text is overstruck (c BS c), underlined text gets an underscore under each
@@ -292,7 +292,8 @@ void convert_nroff(std::string& text) {
 }  // namespace
 
 void sty_convert(std::string& text) {
-    if (find_marker_prefix(text) == std::string::npos) return;
+    const size_t first = find_marker_prefix(text);
+    if (first == std::string::npos) return;
     Format f = kiv::fmt();
     if (f == Format::rtf) return sty_convert_rtf(text);
     if (kiv::is_help_rtf(f)) return sty_convert_win(text);
@@ -303,11 +304,11 @@ void sty_convert(std::string& text) {
         return;
     }
     if (f == Format::nroff && effects) return convert_nroff(text);
-    convert_with_row(text, f, effects);
+    convert_with_row(text, f, effects, first);
 }
 
-void sty_convert_rtf(std::string& text) { apply_row(text, kRtf); }
+void sty_convert_rtf(std::string& text) { apply_row(text, kRtf, find_marker_prefix(text)); }
 
-void sty_convert_win(std::string& text) { apply_row(text, kWin); }
+void sty_convert_win(std::string& text) { apply_row(text, kWin, find_marker_prefix(text)); }
 
 }  // namespace sty
