@@ -1,5 +1,7 @@
 #include "kiv/textchain.h"
 
+#include <cstring>
+
 #include "chr/byte_search.h"
 #include "chr/chr.h"
 #include "kiv/settings.h"
@@ -40,6 +42,10 @@ LineFeatures scan_line(std::string_view line, const chr::ByteSearch& stops,
             if (i + 3 < n && line[i + 3] == ')' && sty::sty_placeholder_code(line[i + 2]) != 0) {
                 f.style_marker = true;
                 if (line[i + 2] == 'V' || line[i + 2] == 'v') f.verbatim_switch = true;
+                if (f.style_count < LineFeatures::kStylePlaces && i <= UINT16_MAX)
+                    f.style_at[f.style_count++] = static_cast<uint16_t>(i);
+                else
+                    f.style_places_complete = false;
             } else {
                 f.other_placeholder = true;
             }
@@ -103,6 +109,18 @@ void mark_forms(std::string& line, LineFeatures& f) {
     }
 }
 
+// The style placeholders of the line become markers; the places the last scan of the line
+// found are used when it found them all.
+void style_markers(std::string& line, const LineFeatures& f) {
+    if (!f.style_places_complete) return sty::sty_placeholders_to_markers(line);
+    for (uint8_t k = 0; k < f.style_count; ++k) {
+        const size_t at = f.style_at[k];
+        // A marker is as long as its placeholder.
+        const std::string_view marker = sty::sty_marker(sty::sty_placeholder_code(line[at + 2]));
+        std::memcpy(line.data() + at, marker.data(), marker.size());
+    }
+}
+
 // A blank or tab at either end of the line, which the trim of pass 2 removes.
 bool has_outer_blank(std::string_view line) {
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -141,7 +159,8 @@ void text_chain_pass2(std::string& line) {
     }
     if (f.any_mark_form()) mark_forms(line, f);
     // Markers take the place of style placeholders and make no new "(!": the features stay.
-    if (f.style_marker) sty::sty_placeholders_to_markers(line);
+    // Every step before has the changed line scanned again, so the places are the line's.
+    if (f.style_marker) style_markers(line, f);
     if (f.other_placeholder) par::par_placeholders(line, false);
     if (!par::macro_state.definitions.empty()) par::expand_definitions(line);
 }
@@ -158,7 +177,7 @@ void text_chain_pass1(std::string& line) {
         f = line_features(line);
     }
     mark_forms(line, f);
-    if (f.style_marker) sty::sty_placeholders_to_markers(line);
+    if (f.style_marker) style_markers(line, f);
     if (f.other_placeholder) par::par_index_pass1(line);
 }
 
