@@ -18,6 +18,9 @@
 #define KIV_BYTE_SEARCH_BLOCKS 1
 #include <cstring>
 #include <immintrin.h>
+#elif defined(__SSE2__)
+#include <cstring>
+#include <emmintrin.h>
 #endif
 
 namespace chr {
@@ -162,5 +165,35 @@ private:
     alignas(16) std::array<uint8_t, 16> high_groups_{};
     Width width_ = Width::bytes;
 };
+
+// Whether the text holds a byte from `lo` to `hi` (a range of a few control bytes, such as the
+// tilde markers): sixteen bytes at a time, each block compared with the range at once.
+inline bool has_byte_between(std::string_view text, unsigned char lo, unsigned char hi) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+#if defined(__SSE2__)
+    // A byte is in the range when its distance above `lo` (wrapping) is at most the width.
+    const __m128i low = _mm_set1_epi8(static_cast<char>(lo));
+    const __m128i width = _mm_set1_epi8(static_cast<char>(hi - lo));
+    auto in_range = [&](const unsigned char* block) {
+        const __m128i d =
+            _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block)), low);
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, width), d)));
+    };
+    if (n < 16) {
+        unsigned char copy[16] = {};
+        std::memcpy(copy, p, n);
+        return (in_range(copy) & ((1u << n) - 1)) != 0;
+    }
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        if (in_range(p + i) != 0) return true;
+    return i < n && in_range(p + n - 16) != 0;
+#else
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] >= lo && p[i] <= hi) return true;
+    return false;
+#endif
+}
 
 }  // namespace chr

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "chr/byte_sets.h"
+#include "chr/byte_search.h"
 #include "chr/chr.h"
 #include "chr/escapes.h"
 
@@ -25,6 +25,8 @@ size_t find_char(std::string_view text, char c) {
 
 // Where the first tilde marker byte of the text is, or npos.
 size_t first_tilde_marker(std::string_view text) {
+    static_assert(kTildeMark == kNbspMark + 1);
+    if (!has_byte_between(text, kNbspMark, kTildeMark)) return std::string::npos;
     return std::min(find_char(text, kNbspMark), find_char(text, kTildeMark));
 }
 

@@ -145,7 +145,7 @@ void apply_row(std::string& text, const Row& r, size_t first) {
         std::memcpy(w, p + from, at[k] - from);
         w += at[k] - from;
         const std::string_view repl = r[codes[k]];
-        std::memcpy(w, repl.data(), repl.size());
+        if (!repl.empty()) std::memcpy(w, repl.data(), repl.size());  // an empty entry has no data
         w += repl.size();
         from = at[k] + kMarkerLength;
     }
