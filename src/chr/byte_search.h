@@ -167,18 +167,23 @@ private:
 };
 
 // Whether the text holds a byte from `lo` to `hi` (a range of a few control bytes, such as the
-// tilde markers): sixteen bytes at a time, each block compared with the range at once.
-inline bool has_byte_between(std::string_view text, unsigned char lo, unsigned char hi) {
+// tilde markers) or the byte `also`: sixteen bytes at a time, each block compared with the
+// range and the byte at once.
+inline bool has_byte_between(std::string_view text, unsigned char lo, unsigned char hi,
+                             unsigned char also) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
 #if defined(__SSE2__)
     // A byte is in the range when its distance above `lo` (wrapping) is at most the width.
     const __m128i low = _mm_set1_epi8(static_cast<char>(lo));
     const __m128i width = _mm_set1_epi8(static_cast<char>(hi - lo));
+    const __m128i other = _mm_set1_epi8(static_cast<char>(also));
     auto in_range = [&](const unsigned char* block) {
-        const __m128i d =
-            _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block)), low);
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, width), d)));
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+        const __m128i d = _mm_sub_epi8(bytes, low);
+        const __m128i found =
+            _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(d, width), d), _mm_cmpeq_epi8(bytes, other));
+        return static_cast<unsigned>(_mm_movemask_epi8(found));
     };
     if (n < 16) {
         unsigned char copy[16] = {};
@@ -191,7 +196,7 @@ inline bool has_byte_between(std::string_view text, unsigned char lo, unsigned c
     return i < n && in_range(p + n - 16) != 0;
 #else
     for (size_t i = 0; i < n; ++i)
-        if (p[i] >= lo && p[i] <= hi) return true;
+        if ((p[i] >= lo && p[i] <= hi) || p[i] == also) return true;
     return false;
 #endif
 }

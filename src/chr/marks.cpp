@@ -26,7 +26,7 @@ size_t find_char(std::string_view text, char c) {
 // Where the first tilde marker byte of the text is, or npos.
 size_t first_tilde_marker(std::string_view text) {
     static_assert(kTildeMark == kNbspMark + 1);
-    if (!has_byte_between(text, kNbspMark, kTildeMark)) return std::string::npos;
+    if (!has_byte_between(text, kNbspMark, kTildeMark, kNbspMark)) return std::string::npos;
     return std::min(find_char(text, kNbspMark), find_char(text, kTildeMark));
 }
 
@@ -72,9 +72,7 @@ void tilde_marker_forms(std::string& text, kiv::Format f) {
 }
 
 void tilde_forms(std::string& text, kiv::Format f) {
-    if (find_char(text, '~') == std::string::npos &&
-        first_tilde_marker(text) == std::string::npos)
-        return;
+    if (!has_byte_between(text, kNbspMark, kTildeMark, '~')) return;
     tilde_marks(text);
     tilde_marker_forms(text, f);
 }

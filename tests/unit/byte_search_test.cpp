@@ -103,23 +103,24 @@ TEST(ByteSearch, StopsWhenTheVisitSaysSo) {
 
 }  // namespace
 
-// A byte of the range at each place of texts up to a few blocks long, and the bytes just
-// outside it, which must not count.
+// A byte of the range, or the other byte, at each place of texts up to a few blocks long, and
+// the bytes just outside the range, which must not count.
 TEST(ByteSearch, HasByteBetween) {
+    auto has = [](std::string_view text) { return chr::has_byte_between(text, 0x17, 0x18, '~'); };
     for (size_t n = 0; n <= 40; ++n) {
         std::string text(n, 'a');
-        EXPECT_FALSE(chr::has_byte_between(text, 0x17, 0x18)) << n;
+        EXPECT_FALSE(has(text)) << n;
         for (size_t at = 0; at < n; ++at) {
-            for (unsigned char c : {0x16, 0x19}) {
+            for (unsigned char c : {0x16, 0x19, 0x7d}) {
                 text[at] = static_cast<char>(c);
-                EXPECT_FALSE(chr::has_byte_between(text, 0x17, 0x18)) << n << " " << at;
+                EXPECT_FALSE(has(text)) << n << " " << at;
             }
-            for (unsigned char c : {0x17, 0x18}) {
+            for (unsigned char c : {0x17, 0x18, 0x7e}) {
                 text[at] = static_cast<char>(c);
-                EXPECT_TRUE(chr::has_byte_between(text, 0x17, 0x18)) << n << " " << at;
+                EXPECT_TRUE(has(text)) << n << " " << at;
             }
             text[at] = 'a';
         }
     }
-    EXPECT_TRUE(chr::has_byte_between(std::string(20, '\xff'), 0x80, 0xff));
+    EXPECT_TRUE(chr::has_byte_between(std::string(20, '\xff'), 0x80, 0xff, 0x80));
 }
