@@ -197,6 +197,25 @@ TEST_F(Sty, PrefixesThatStartNoMarkerStay) {
     EXPECT_EQ(convert(text), stray + "x<b>b</b><tt>v</tt>y" "\x1b\x01");
 }
 
+// A line holds many markers when its words are short: far more of them than the converter
+// notes the places of at once (64) take the same forms.
+TEST_F(Sty, ManyMarkersInOneText) {
+    std::string text, asc, html, tex;
+    for (int i = 0; i < 20; ++i) {
+        text += "(!B)w(!b) (!I)x(!i) ";
+        asc += "*w* /x/ ";
+        html += "<b>w</b> <i>x</i> ";
+        tex += "{\\bf w} {\\it x} ";
+    }
+    kiv::options.format = Format::asc;
+    EXPECT_EQ(convert(text), asc);
+    kiv::options.format = Format::html;
+    EXPECT_EQ(convert(text), html);
+    kiv::options.format = Format::tex;
+    EXPECT_EQ(convert(text), tex);
+    EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(Sty, PlaceholdersBecomeMarkersExactly) {
     struct Case {
         std::string in, want;
