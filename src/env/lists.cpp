@@ -305,8 +305,9 @@ std::string list_styled(std::string_view text, int list_kind, bool typewriter) {
 
 void unescape(std::string& text) { str::replace_all(text, "!/", "!"); }
 
-std::string bullet(int nesting) {
-    if (nesting < 1 || nesting > kBullets) return "";
+const std::string& bullet(int nesting) {
+    static const std::string none;
+    if (nesting < 1 || nesting > kBullets) return none;
     return env_stack.bullets[nesting];
 }
 
@@ -397,31 +398,62 @@ void convert_rtf_label(std::string& text) {
     }
 }
 
+// The part of an item text that is written: a NUL byte ends it.
+std::string_view up_to_nul(const std::string& text) { return std::string_view(text.c_str()); }
+
+// "\tx<n>" and the like: a control word with its number.
+void append_control(std::string& out, std::string_view word, int number) {
+    out += word;
+    str::append_int(out, number);
+}
+
+// The paragraph start of an itemize or enumerate item at total indent n: a right tab for the
+// bullet or number, a tab to the text, and the hanging indent.
+void append_rtf_listed_start(std::string& out, bool itemize, int n) {
+    out += itemize ? "\\pard\\ \\tqr" : "\\pard\\tqr";
+    append_control(out, "\\tx", n - 167);
+    append_control(out, "\\tx", n);
+    append_control(out, "\\li", n);
+    append_control(out, "\\fi-", n);
+    out += "\\qj\\tab ";
+}
+
 std::string rtf_item(const Level& lv, const ItemLabel& label, const std::string& number) {
     int n = env_total_indent();
-    std::string finished;
+    // Built in one buffer kept from item to item: the protected word takes its own copy.
+    static std::string finished;
+    finished.clear();
     switch (lv.kind) {
     case kItemize:
-        finished = str::strf("\\pard\\ \\tqr\\tx%d\\tx%d\\li%d\\fi-%d\\qj\\tab %s\\tab", n - 167, n,
-                             n, n, bullet(env_stack.itemize).c_str());
+        append_rtf_listed_start(finished, true, n);
+        finished += up_to_nul(bullet(env_stack.itemize));
+        finished += "\\tab";
         break;
     case kEnumerate:
-        finished = str::strf("\\pard\\tqr\\tx%d\\tx%d\\li%d\\fi-%d\\qj\\tab %s\\tab", n - 167, n,
-                             n, n, number.c_str());
+        append_rtf_listed_start(finished, false, n);
+        finished += up_to_nul(number);
+        finished += "\\tab";
         break;
     case kDescription: {
         std::string text = label.present ? bold(label.text) : "";
         convert_rtf_label(text);
-        finished = str::strf("\\pard\\li%d\\fi-%d\\qj %s", n, 567, text.c_str());
+        append_control(finished, "\\pard\\li", n);
+        finished += "\\fi-567\\qj ";
+        finished += up_to_nul(text);
         break;
     }
     case kLabelList: {
         std::string text = label.text;
         convert_rtf_label(text);
+        append_control(finished, "\\pard\\li", n);
+        append_control(finished, "\\fi-", lv.indent);
+        append_control(finished, "\\tx", n);
+        finished += "\\qj ";
         if (lv.list_kind == kBlist) text = "{\\b " + text + "}";
         if (lv.list_kind == kIlist) text = "{\\i " + text + "}";
         if (lv.list_kind == kTlist) text = "{\\f1 " + text + "}";
-        finished = str::strf("\\pard\\li%d\\fi-%d\\tx%d\\qj %s\\tab", n, lv.indent, n, text.c_str());
+        finished += up_to_nul(text);
+        finished += "\\tab";
         break;
     }
     default:
@@ -583,12 +615,24 @@ std::string env_enumerate_label(int& counter, int nesting) {
         }
         return static_cast<char>(first + counter - 1);
     };
+    std::string label;
     switch (nesting) {
-    case 2: case 6: return str::strf("(%c)", letter('a'));
-    case 3: return str::itoroman(counter) + ".";
-    case 4: return str::strf("%c.", letter('A'));
-    default: return str::strf("%d.", counter);
+    case 2: case 6:
+        label += '(';
+        label += letter('a');
+        label += ')';
+        break;
+    case 3: label = str::itoroman(counter) + "."; break;
+    case 4:
+        label += letter('A');
+        label += '.';
+        break;
+    default:
+        str::append_int(label, counter);
+        label += '.';
+        break;
     }
+    return label;
 }
 
 std::string env_width_text(std::string_view argument, bool& short_flag) {

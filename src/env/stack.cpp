@@ -76,9 +76,9 @@ void env_indent_string(std::string& buffer) {
     if (is_text_format(format())) {
         if (n > 0) append_blanks(buffer, n);
     } else if (kiv::is_rtf_family(format())) {
-        buffer += str::strf("\\li%d", n);
-        buffer += env_kind(env_depth()) == kCenter ? "\\qc" : "\\qj";
-        buffer += ' ';
+        buffer += "\\li";
+        str::append_int(buffer, n);
+        buffer += env_kind(env_depth()) == kCenter ? "\\qc " : "\\qj ";
     }
 }
 
@@ -89,7 +89,8 @@ void env_parent_indent_string(std::string& buffer) {
     if (is_text_format(format())) {
         if (n > 0) append_blanks(buffer, n);
     } else if (kiv::is_rtf_family(format())) {
-        buffer = str::strf("\\li%d", n);
+        buffer = "\\li";
+        str::append_int(buffer, n);
     }
 }
 

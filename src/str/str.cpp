@@ -1,6 +1,7 @@
 #include "str/str.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,11 @@ std::string concat(std::initializer_list<std::string_view> pieces) {
     out.reserve(size);
     for (std::string_view p : pieces) out.append(p);
     return out;
+}
+
+void append_int(std::string& out, long long n) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
 }
 
 bool replace_once_len(std::string& s, std::string_view search, size_t remove_len,

@@ -159,6 +159,19 @@ TEST(StrFormat, LongTextsAreNotCut) {
     EXPECT_EQ(str::strf("Warnings: %d", 3), "Warnings: 3");
 }
 
+TEST(StrFormat, AppendIntAddsTheDecimalForm) {
+    std::string s = "\\li";
+    str::append_int(s, 567);
+    str::append_int(s, 0);
+    str::append_int(s, -167);
+    EXPECT_EQ(s, "\\li5670-167");
+    std::string extremes;
+    str::append_int(extremes, -2147483648LL);
+    extremes += ' ';
+    str::append_int(extremes, -9223372036854775807LL - 1);
+    EXPECT_EQ(extremes, "-2147483648 -9223372036854775808");
+}
+
 }  // namespace
 
 TEST(RareString, ReadsAsAStringAndOwnsItsCopy) {
