@@ -418,19 +418,23 @@ void append_rtf_listed_start(std::string& out, bool itemize, int n) {
     out += "\\qj\\tab ";
 }
 
-std::string rtf_item(const Level& lv, const ItemLabel& label, const std::string& number) {
+std::string rtf_item(Level& lv, const ItemLabel& label, const std::string& number) {
     int n = env_total_indent();
     // Built in one buffer kept from item to item: the protected word takes its own copy.
     static std::string finished;
     finished.clear();
     switch (lv.kind) {
     case kItemize:
-        append_rtf_listed_start(finished, true, n);
-        finished += up_to_nul(bullet(env_stack.itemize));
-        finished += "\\tab";
-        break;
+        // Every item of the level looks the same: its start holds the bullet too.
+        if (lv.item_start.empty()) {
+            append_rtf_listed_start(lv.item_start, true, n);
+            lv.item_start += up_to_nul(bullet(env_stack.itemize));
+            lv.item_start += "\\tab";
+        }
+        return protected_word(lv.item_start, label.text);
     case kEnumerate:
-        append_rtf_listed_start(finished, false, n);
+        if (lv.item_start.empty()) append_rtf_listed_start(lv.item_start, false, n);
+        finished += lv.item_start;
         finished += up_to_nul(number);
         finished += "\\tab";
         break;

@@ -1,7 +1,6 @@
 #include "str/str.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -42,8 +41,18 @@ std::string concat(std::initializer_list<std::string_view> pieces) {
 }
 
 void append_int(std::string& out, long long n) {
+    // The digits are written from the right end of a buffer, then appended in one piece.
     char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+    char* const end = digits + sizeof digits;
+    char* p = end;
+    unsigned long long v = n < 0 ? 0ULL - static_cast<unsigned long long>(n)
+                                 : static_cast<unsigned long long>(n);
+    do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (n < 0) *--p = '-';
+    out.append(p, static_cast<size_t>(end - p));
 }
 
 bool replace_once_len(std::string& s, std::string_view search, size_t remove_len,
@@ -116,6 +125,9 @@ void del_trailing_blanks(std::string& s) {
 }
 
 void trim(std::string& s) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    // Most texts neither start nor end with a blank: nothing to cut.
+    if (s.empty() || (!blank(s.front()) && !blank(s.back()))) return;
     size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
     while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;

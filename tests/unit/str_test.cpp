@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "str/rare_string.h"
 #include "str/str.h"
@@ -67,6 +68,14 @@ TEST(StrTrim, BlanksAndTabs) {
     s = "\t a b \t";
     str::trim(s);
     EXPECT_EQ(s, "a b");
+    // Blanks on one side only, and texts with none at either end.
+    const std::pair<std::string, std::string> one_side[] = {
+        {"  a", "a"}, {"a\t", "a"}, {"a", "a"}, {"", ""}, {"a  b", "a  b"}, {" ", ""}};
+    for (const auto& [text, want] : one_side) {
+        std::string t = text;
+        str::trim(t);
+        EXPECT_EQ(t, want) << '"' << text << '"';
+    }
     s = "a \t ";
     str::del_trailing_blanks(s);
     EXPECT_EQ(s, "a \t");  // a trailing tab stays
