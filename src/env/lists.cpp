@@ -311,8 +311,6 @@ const std::string& bullet(int nesting) {
     return env_stack.bullets[nesting];
 }
 
-std::string blanks(int n) { return std::string(n > 0 ? static_cast<size_t>(n) : 0, ' '); }
-
 // The form of an ST-Guide label that must not be auto-linked.
 std::string stg_ignore_label(std::string_view text) {
     std::string cooked(text);
@@ -335,47 +333,57 @@ std::string protected_word(std::string_view finished, std::string_view visible) 
     return word;
 }
 
+// n blanks at the end of the word; none for n of 0 or less.
+void append_blanks(std::string& word, int n) {
+    if (n > 0) word.append(static_cast<size_t>(n), ' ');
+}
+
 std::string text_item(const Level& lv, const ItemLabel& label, const std::string& number) {
     int n = env_total_indent();
-    std::string parent = blanks(env_parent_indent());
     bool stg_plain = format() == Format::stg && !kiv::settings.autoref_items;
     std::string word;
+    // A label stands one blank in from the margin of the enclosing levels.
+    auto start_label = [&word] {
+        word += ' ';
+        append_blanks(word, env_parent_indent());
+    };
     switch (lv.kind) {
     case kItemize:
         if (n > 1) {
-            std::string b = bullet(env_stack.itemize);
-            word = blanks(n - 2) + (b.empty() ? ' ' : b[0]);
+            const std::string& b = bullet(env_stack.itemize);
+            append_blanks(word, n - 2);
+            word += b.empty() ? ' ' : b[0];
         }
         break;
     case kEnumerate: {
-        int len = static_cast<int>(number.size());
-        if (len <= n - 1)
-            word = blanks(n - 1 - len) + number;
-        else
-            word = number;  // too long to stand in front of the text: it pushes the text right
+        // A number too long to stand in front of the text pushes the text right.
+        append_blanks(word, n - 1 - static_cast<int>(number.size()));
+        word += number;
         break;
     }
     case kDescription:
         if (!label.present) break;
+        start_label();
         if (stg_plain) {
             std::string finished = "@{B}" + stg_ignore_label(label.text) + "@{b}";
-            word = " " + parent + protected_word(finished, stg_visible(label.text));
+            word += protected_word(finished, stg_visible(label.text));
         } else {
-            word = " " + parent + bold(label.text);
+            word += bold(label.text);
         }
         break;
     case kLabelList: {
         std::string measured = format() == Format::stg ? stg_visible(label.text) : label.text;
         int filler = lv.indent - 2 - kiv::visible_length(measured);
+        start_label();
         if (stg_plain) {
             std::string finished = stg_ignore_label(label.text);
             if (lv.list_kind == kBlist) finished = "@{B}" + finished + "@{b}";
             if (lv.list_kind == kIlist) finished = "@{I}" + finished + "@{i}";
-            word = " " + parent + protected_word(finished, measured);
+            word += protected_word(finished, measured);
         } else {
-            word = " " + parent + list_styled(label.text, lv.list_kind, false);
+            word += list_styled(label.text, lv.list_kind, false);
         }
-        word += blanks(filler);
+        append_blanks(word, filler);
         break;
     }
     default:

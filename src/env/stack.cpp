@@ -71,11 +71,14 @@ void append_blanks(std::string& buffer, int n) {
 }  // namespace
 
 void env_indent_string(std::string& buffer) {
+    // The other formats indent through their own markup: nothing to add, nothing to sum.
+    const bool text = is_text_format(format());
+    if (!text && !kiv::is_rtf_family(format())) return;
     int n = env_total_indent();
     if (n == 0) return;
-    if (is_text_format(format())) {
+    if (text) {
         if (n > 0) append_blanks(buffer, n);
-    } else if (kiv::is_rtf_family(format())) {
+    } else {
         buffer += "\\li";
         str::append_int(buffer, n);
         buffer += env_kind(env_depth()) == kCenter ? "\\qc " : "\\qj ";
