@@ -286,7 +286,7 @@ ItemLabel read_label(kiv::Words& words) {
 }
 
 std::string wrapped(std::string_view text, unsigned char on, unsigned char off) {
-    return std::string(sty::sty_marker(on)) + std::string(text) + std::string(sty::sty_marker(off));
+    return str::concat({sty::sty_marker(on), text, sty::sty_marker(off)});
 }
 
 std::string bold(std::string_view text) { return wrapped(text, sty::bold_on, sty::bold_off); }
