@@ -121,7 +121,7 @@ void string_replace_char(std::string& s, char from, char to) {
 void del_trailing_blanks(std::string& s) {
     size_t n = s.size();
     while (n > 0 && s[n - 1] == ' ') --n;
-    s.resize(n);
+    if (n < s.size()) s.resize(n);
 }
 
 void trim(std::string& s) {
