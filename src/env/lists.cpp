@@ -591,11 +591,19 @@ std::string other_item(const Level& lv, const ItemLabel& label, const std::strin
             // The offset name is that of the list's own level, as its begin line defined it.
             int nesting = env_stack.itemize;
             if (nesting < 1 || nesting > kBullets) return "";
-            const char* glyph = (nesting == 2 || nesting == 6) ? "dagger" : "bullet";
-            return str::strf(")\n/%s off%d writeBulletLeft\n(", glyph, env_stack.depth);
+            std::string item = (nesting == 2 || nesting == 6) ? ")\n/dagger off" : ")\n/bullet off";
+            str::append_int(item, env_stack.depth);
+            item += " writeBulletLeft\n(";
+            return item;
         }
-        if (lv.kind == kEnumerate)
-            return str::strf(")\n(%d.) off%d writeBeforeLeft\n(", lv.counter, env_stack.depth);
+        if (lv.kind == kEnumerate) {
+            std::string item = ")\n(";
+            str::append_int(item, lv.counter);
+            item += ".) off";
+            str::append_int(item, env_stack.depth);
+            item += " writeBeforeLeft\n(";
+            return item;
+        }
         // Description and label-list items begin a line of their own, as a forced line
         // break does, with the label in the list's style; without that, compact items run
         // into each other.
