@@ -34,6 +34,10 @@ struct Level {
     bool compact = false;
     bool first_item = true;
     bool first_paragraph = true;
+    // RTF itemize and enumerate: what each item's paragraph starts with, up to the number of
+    // an enumerate item and up to its text for itemize (the indents and the bullet stay the
+    // same while the level is open); made at the level's first item.
+    std::string item_start;
 };
 
 struct EnvStack {
