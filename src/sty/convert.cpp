@@ -275,7 +275,7 @@ void convert_man(std::string& text) {
 void convert_nroff(std::string& text) {
     bool& b = sty_state.nroff_bold;
     bool& i = sty_state.nroff_italic;
-    rewrite_markers(text, [&b, &i](std::string& out, unsigned char code) {
+    rewrite_markers(text, [&](std::string& out, unsigned char code) {
         switch (code) {
         case bold_on: b = true; out += "\\fB"; break;
         case italic_on: i = true; out += "\\fI"; break;
