@@ -50,6 +50,8 @@ struct ReferenceIndex {
     std::array<int, 256> root_next{};
     chr::ByteSet starts_name{};            // the bytes some name starts with
     std::vector<char> start_bytes;         // the same bytes as a list, in byte order
+    chr::ByteSet ends_name{};              // the bytes some name ends with
+    bool names_hold_marker_bytes = false;  // some name holds an ESC or a marker's code byte
 };
 
 // Names that start with only a few distinct bytes are found by searching the text for each
@@ -152,11 +154,14 @@ void build_trie(ReferenceIndex& x) {
     std::vector<int> run(count);                // pattern numbers, grouped run by run
     x.length.resize(count);
     x.longest = 0;
+    x.ends_name.fill(false);
+    x.names_hold_marker_bytes = false;
     for (size_t p = 0; p < count; ++p) {
         name[p] = label(names.first_entry[p]).name;
         run[p] = static_cast<int>(p);
         x.length[p] = static_cast<int>(name[p].size());
         x.longest = std::max(x.longest, x.length[p]);
+        if (!name[p].empty()) x.ends_name[byte_at(name[p], name[p].size() - 1)] = true;
     }
     auto byte_of = [&](size_t i, size_t depth) {
         return byte_at(name[static_cast<size_t>(run[i])], depth);
@@ -222,6 +227,9 @@ void build_trie(ReferenceIndex& x) {
         n.first_child = first;
         n.child_count = static_cast<unsigned short>(x.nodes.size() - static_cast<size_t>(first));
     }
+    for (const Node& n : x.nodes)
+        if (n.byte == static_cast<unsigned char>(kEsc) || n.byte == kMarkerCode)
+            x.names_hold_marker_bytes = true;
 }
 
 const ReferenceIndex& reference_index() {
@@ -402,6 +410,23 @@ struct Candidate {
     int entry = 0;
 };
 
+// The longest name (the earliest entry on ties, then the earliest position); entry 0 for none.
+Candidate best_of(const std::vector<Candidate>& list) {
+    Candidate b;
+    for (const Candidate& c : list)
+        if (b.entry == 0 || c.length > b.length ||
+            (c.length == b.length && (c.entry < b.entry || (c.entry == b.entry && c.pos < b.pos))))
+            b = c;
+    return b;
+}
+
+// A link put in place of an occurrence (`length` bytes at `pos`) by `link_in_one_pass`; its
+// text lies in the scan's buffer of replacements.
+struct PlacedLink {
+    size_t pos, length;
+    size_t link_from, link_size;
+};
+
 // A replaced name: its marker in the text, what takes the marker's place at the end, and
 // where the marker stands.
 // A marker standing for a link; the link's text lies in the scan's buffer of replacements.
@@ -426,7 +451,12 @@ public:
         std::vector<unsigned char> markup;
         std::vector<Slot> slots;
         std::string replacements;  // the links of the slots, one after the other
+        std::vector<Candidate> remaining, chosen;  // for `choose_in_place`
+        std::vector<PlacedLink> placed;            // for `link_in_one_pass`
+        std::string result;                        // the linked text of `link_in_one_pass`
     };
+
+    const std::vector<Candidate>& list() const { return list_; }
 
     Candidates(const ReferenceIndex& x, bool forced, Storage& storage)
         : x_(x), forced_(forced), list_(storage.list), markup_(storage.markup) {}
@@ -439,15 +469,7 @@ public:
     }
 
     // The longest name (the earliest entry on ties) at its first occurrence; entry 0 for none.
-    Candidate best() const {
-        Candidate b;
-        for (const Candidate& c : list_)
-            if (b.entry == 0 || c.length > b.length ||
-                (c.length == b.length && (c.entry < b.entry ||
-                                          (c.entry == b.entry && c.pos < b.pos))))
-                b = c;
-        return b;
-    }
+    Candidate best() const { return best_of(list_); }
 
     // The name at `pos` (`len` bytes) of the text before has been replaced by a marker of
     // `marker_len` bytes; `t` is the text after. `covered_esc` tells whether an ESC lay in the
@@ -583,6 +605,90 @@ bool esc_near(std::string_view t, size_t pos, size_t len) {
     return t.substr(from, pos + len - from).find(kEsc) != std::string_view::npos;
 }
 
+// Whether replacing the occurrence `c` by a marker leaves every other occurrence of the text
+// as it was: those that share no byte with it may still be linked, no others may be, and the
+// format markup stays where it was. Replacing it changes only its own bytes, so that holds
+// unless
+// - an ESC lies in it or in the three bytes before (an internal code could then be taken to
+//   start elsewhere, or the markup scan step over the marker differently),
+// - it ends the text behind an RTF "\'" (whose two hex bytes the marker would provide),
+// - a name could end right before it or start right behind it: the byte there (a boundary)
+//   now borders on an ESC, a boundary too, where it bordered on a byte of the name.
+// Markers left by earlier choices stand where names stood, so reading the bytes of the
+// original text is as strict: a name ending or starting there is refused.
+bool leaves_the_rest_alone(const ReferenceIndex& x, std::string_view t, const Candidate& c) {
+    const size_t pos = c.pos, len = static_cast<size_t>(c.length), end = pos + len;
+    if (esc_near(t, pos, len)) return false;
+    if (end == t.size() && pos >= 1 && t[pos - 1] == '\'') return false;
+    if (pos > 0 && x.ends_name[byte_at(t, pos - 1)]) return false;
+    if (end < t.size() && x.starts_name[byte_at(t, end)]) return false;
+    return true;
+}
+
+// The occurrences the rule links, in the order it takes them, found without touching the
+// text: while each one taken leaves the others alone (`leaves_the_rest_alone`), taking it
+// only drops the occurrences that share bytes with it. Returns false, with `chosen` in any
+// state, where some taken occurrence does not: the text must then be scanned marker by
+// marker. Names that hold a marker's bytes could match across a marker: never here.
+bool choose_in_place(const ReferenceIndex& x, std::string_view t,
+                     const std::vector<Candidate>& found, std::vector<Candidate>& remaining,
+                     std::vector<Candidate>& chosen) {
+    if (x.names_hold_marker_bytes) return false;
+    remaining = found;
+    chosen.clear();
+    while (!remaining.empty() && static_cast<int>(chosen.size()) < kUsableSlots) {
+        const Candidate m = best_of(remaining);
+        if (!leaves_the_rest_alone(x, t, m)) return false;
+        chosen.push_back(m);
+        const size_t end = m.pos + static_cast<size_t>(m.length);
+        std::erase_if(remaining, [&](const Candidate& c) {
+            return c.pos < end && c.pos + static_cast<size_t>(c.length) > m.pos;
+        });
+    }
+    return true;
+}
+
+// What takes the place of the occurrence of `entry`: its link, or its name alone in its own
+// node (unless links are forced).
+void append_replacement(std::string& out, int entry, bool forced, std::string_view image,
+                        unsigned width, unsigned height) {
+    label_entry& e = label_table.labels[static_cast<size_t>(entry)];
+    e.referenced = true;
+    if (!forced && e.node == current_node())
+        out += e.name;
+    else
+        append_link(out, entry, forced, image, width, height);
+}
+
+// Puts the links of the `chosen` occurrences (which share no bytes) in their places in one
+// pass over the text, copying the plain runs between them. The links are made in the order
+// the rule takes them: a format that stores its links in the protection table numbers them
+// in that order.
+void link_in_one_pass(std::string& text, Candidates::Storage& st, bool forced,
+                      std::string_view image, unsigned width, unsigned height) {
+    std::string& links = st.replacements;
+    links.clear();
+    std::vector<PlacedLink>& placed = st.placed;
+    placed.clear();
+    for (const Candidate& c : st.chosen) {
+        const size_t from = links.size();
+        append_replacement(links, c.entry, forced, image, width, height);
+        placed.push_back({c.pos, static_cast<size_t>(c.length), from, links.size() - from});
+    }
+    std::sort(placed.begin(), placed.end(),
+              [](const PlacedLink& a, const PlacedLink& b) { return a.pos < b.pos; });
+    std::string& out = st.result;
+    out.clear();
+    size_t copied = 0;
+    for (const PlacedLink& l : placed) {
+        out.append(text, copied, l.pos - copied);
+        out.append(links, l.link_from, l.link_size);
+        copied = l.pos + l.length;
+    }
+    out.append(text, copied, std::string::npos);
+    text.swap(out);
+}
+
 }  // namespace
 
 void auto_references(std::string& text, bool forced, std::string_view image, unsigned width,
@@ -595,6 +701,11 @@ void auto_references(std::string& text, bool forced, std::string_view image, uns
     static Candidates::Storage storage;
     Candidates candidates(x, forced, storage);
     candidates.collect_all(text);
+    if (candidates.list().empty()) return;
+    if (choose_in_place(x, text, candidates.list(), storage.remaining, storage.chosen)) {
+        link_in_one_pass(text, storage, forced, image, width, height);
+        return;
+    }
     std::vector<Slot>& slots = storage.slots;
     slots.clear();
     std::string& replacements = storage.replacements;
@@ -602,15 +713,10 @@ void auto_references(std::string& text, bool forced, std::string_view image, uns
     while (static_cast<int>(slots.size()) < kUsableSlots) {
         const Candidate m = candidates.best();
         if (m.entry == 0) break;
-        label_entry& e = label_table.labels[static_cast<size_t>(m.entry)];
-        e.referenced = true;
         Slot s;
         s.marker = slot_marker(static_cast<int>(slots.size()));
         s.replacement_from = replacements.size();
-        if (!forced && e.node == current_node())
-            replacements += e.name;
-        else
-            append_link(replacements, m.entry, forced, image, width, height);
+        append_replacement(replacements, m.entry, forced, image, width, height);
         s.replacement_size = replacements.size() - s.replacement_from;
         s.pos = m.pos;
         const size_t len = static_cast<size_t>(m.length);
