@@ -36,6 +36,11 @@ constexpr int kUsableSlots = kSlots - 2;
 struct Node {
     int first_child = 0;  // children are consecutive nodes, sorted by their byte
     int pattern = -1;     // the distinct name ending here, -1 for none
+    // A node with a single child starts a chain: the bytes down to the first node below that
+    // ends a name or branches (`chain_end`), compared with the text at once.
+    int chain_end = -1;
+    int chain_from = 0;  // where the chain's bytes lie in `ReferenceIndex::chain_bytes`
+    unsigned short chain_length = 0;
     unsigned short child_count = 0;
     unsigned char byte = 0;
 };
@@ -50,6 +55,7 @@ struct ReferenceIndex {
     std::array<int, 256> root_next{};
     chr::ByteSet starts_name{};            // the bytes some name starts with
     std::vector<char> start_bytes;         // the same bytes as a list, in byte order
+    std::string chain_bytes;               // the bytes of all chains, one after the other
     chr::ByteSet ends_name{};              // the bytes some name ends with
     bool names_hold_marker_bytes = false;  // some name holds an ESC or a marker's code byte
 };
@@ -143,6 +149,34 @@ void descend_shared_bytes(ReferenceIndex& x, const std::vector<std::string_view>
     r.depth += shared;
 }
 
+// Gives every node with a single child its chain. The nodes of a chain below its top (a single
+// child each, ending no name) hold the rest of the same chain, so the bytes of a chain are
+// stored once. Parents come before their children in the list, so a chain is met at its top.
+void link_chains(ReferenceIndex& x) {
+    constexpr size_t kLongestChain = 0xFFFF;
+    x.chain_bytes.clear();
+    std::vector<int> path;
+    for (size_t top = 0; top < x.nodes.size(); ++top) {
+        if (x.nodes[top].child_count != 1 || x.nodes[top].chain_end >= 0) continue;
+        path.assign(1, static_cast<int>(top));
+        const int from = static_cast<int>(x.chain_bytes.size());
+        int at = x.nodes[top].first_child;
+        while (true) {
+            const Node& n = x.nodes[static_cast<size_t>(at)];
+            x.chain_bytes += static_cast<char>(n.byte);
+            if (n.pattern >= 0 || n.child_count != 1 || path.size() == kLongestChain) break;
+            path.push_back(at);
+            at = n.first_child;
+        }
+        for (size_t k = 0; k < path.size(); ++k) {
+            Node& n = x.nodes[static_cast<size_t>(path[k])];
+            n.chain_end = at;
+            n.chain_from = from + static_cast<int>(k);
+            n.chain_length = static_cast<unsigned short>(path.size() - k);
+        }
+    }
+}
+
 // Builds the trie breadth first. Each node stands for the run of names sharing its prefix;
 // the run is split by the byte behind the prefix with a counting pass, so the names are never
 // sorted as whole strings, and a run whose names all go on with the same byte (the common
@@ -230,6 +264,7 @@ void build_trie(ReferenceIndex& x) {
     for (const Node& n : x.nodes)
         if (n.byte == static_cast<unsigned char>(kEsc) || n.byte == kMarkerCode)
             x.names_hold_marker_bytes = true;
+    link_chains(x);
 }
 
 const ReferenceIndex& reference_index() {
@@ -534,8 +569,18 @@ private:
         const size_t n = t.size();
         int node = x_.root_next[byte_at(t, s)];
         for (size_t i = s; node >= 0;) {
-            const int p = x_.nodes[static_cast<size_t>(node)].pattern;
-            if (p >= 0 && i + 1 >= first_end) consider(t, s, p);
+            const Node& at = x_.nodes[static_cast<size_t>(node)];
+            if (at.pattern >= 0 && i + 1 >= first_end) consider(t, s, at.pattern);
+            if (at.chain_length > 0) {
+                // No name ends inside a chain: the text goes on with all of it or stops here.
+                const size_t len = at.chain_length;
+                if (n - (i + 1) < len ||
+                    std::memcmp(t.data() + i + 1, x_.chain_bytes.data() + at.chain_from, len) != 0)
+                    break;
+                i += len;
+                node = at.chain_end;
+                continue;
+            }
             if (++i == n) break;
             node = child_of(x_, node, byte_at(t, i));
         }
