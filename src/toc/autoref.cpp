@@ -337,19 +337,23 @@ MarkupKind markup_kind() {
 // ("<" is "&lt;", "\\" a control symbol, ":" in IPF "&colon."), so every such start byte
 // that is left opens markup. Internal codes (ESC, code, byte, ESC) are stepped over whole.
 //
-// Marks in `mask` (as long as the text, unmarked where not yet scanned) the markup of the
-// kind that the scan meets from `from`, a point where it stands, until it reaches `until`,
-// and returns where it then stands. The scan runs left to right and what it marks depends
-// only on where it stands, so it may stop at any point and go on later: it needs to go only
-// as far as the last occurrence looked at.
-size_t markup_mask(std::string_view t, std::vector<unsigned char>& mask, MarkupKind kind,
-                   size_t from, size_t until) {
+// The bytes [from, end) of one piece of markup.
+struct Span {
+    size_t from, end;
+};
+
+// Adds to `spans` (in text order) the markup of the kind that the scan meets from `from`, a
+// point where it stands, until it reaches `until`, and returns where it then stands. The scan
+// runs left to right and what it finds depends only on where it stands, so it may stop at any
+// point and go on later: it needs to go only as far as the last occurrence looked at.
+size_t markup_mask(std::string_view t, std::vector<Span>& spans, MarkupKind kind, size_t from,
+                   size_t until) {
     using Kind = MarkupKind;
     if (kind == Kind::none) return t.size();
     auto is_alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     auto is_alnum = [&](char c) { return is_alpha(c) || (c >= '0' && c <= '9'); };
     auto mark = [&](size_t first, size_t end) {
-        for (size_t k = first; k < end && k < t.size(); ++k) mask[k] = 1;
+        spans.push_back({first, std::min(end, t.size())});
     };
     const chr::ByteSet& opens = markup_openers(kind);
     const size_t n = t.size();
@@ -418,12 +422,11 @@ size_t markup_mask(std::string_view t, std::vector<unsigned char>& mask, MarkupK
     return i;
 }
 
-bool overlaps(const std::vector<unsigned char>& mask, size_t pos, size_t len) {
-    if (pos >= mask.size()) return false;
-    const size_t to = std::min(pos + len, mask.size());
-    return std::find(mask.begin() + static_cast<std::ptrdiff_t>(pos),
-                     mask.begin() + static_cast<std::ptrdiff_t>(to), 1) !=
-           mask.begin() + static_cast<std::ptrdiff_t>(to);
+// Whether t[pos, pos + len) meets a piece of markup; most texts have none.
+bool overlaps(const std::vector<Span>& spans, size_t pos, size_t len) {
+    const auto after = std::upper_bound(spans.begin(), spans.end(), pos,
+                                        [](size_t p, const Span& s) { return p < s.end; });
+    return after != spans.end() && after->from < pos + len;
 }
 
 // Whether an occurrence of entry `e`'s name at `pos` (length `len`) stands between word
@@ -483,7 +486,7 @@ public:
     // reused.
     struct Storage {
         std::vector<Candidate> list;
-        std::vector<unsigned char> markup;
+        std::vector<Span> markup;
         std::vector<Slot> slots;
         std::string replacements;  // the links of the slots, one after the other
         std::vector<Candidate> remaining, chosen;  // for `choose_in_place`
@@ -595,7 +598,7 @@ private:
         const int e = eligible_entry(p, forced_);
         if (e == 0 || !stands_alone(t, pos, len, e)) return;
         if (!have_markup_) {
-            markup_.assign(t.size(), 0);
+            markup_.clear();
             markup_kind_ = markup_kind();
             markup_scanned_ = 0;
             have_markup_ = true;
@@ -616,12 +619,12 @@ private:
                       bool covered_esc) {
         if (covered_esc) return false;
         if (pos + marker_len == t.size() && pos >= 1 && t[pos - 1] == '\'') return false;
-        // The marker's bytes are unmarked, as the name's were: only the length changes.
-        const auto at = markup_.begin() + static_cast<std::ptrdiff_t>(pos);
-        if (len >= marker_len)
-            markup_.erase(at, at + static_cast<std::ptrdiff_t>(len - marker_len));
-        else
-            markup_.insert(at, marker_len - len, 0);
+        // The marker lies outside all markup, as the name did: the markup behind it moves.
+        for (Span& m : markup_)
+            if (m.from >= pos + len) {
+                m.from = m.from + marker_len - len;
+                m.end = m.end + marker_len - len;
+            }
         // The scan got past the name (its occurrence was looked at), so it stands behind the
         // marker now.
         markup_scanned_ = markup_scanned_ + marker_len - len;
@@ -631,9 +634,9 @@ private:
     const ReferenceIndex& x_;
     const bool forced_;
     std::vector<Candidate>& list_;
-    // The bytes of format markup, built only once an occurrence passes every other test:
-    // most texts name no target.
-    std::vector<unsigned char>& markup_;
+    // The format markup, found only once an occurrence passes every other test: most texts
+    // name no target.
+    std::vector<Span>& markup_;
     bool have_markup_ = false;
     MarkupKind markup_kind_ = MarkupKind::none;
     size_t markup_scanned_ = 0;  // where the mask scan stands: the mask is final before it
