@@ -658,16 +658,17 @@ bool esc_near(std::string_view t, size_t pos, size_t len) {
 // format markup stays where it was. Replacing it changes only its own bytes, so that holds
 // unless
 // - an ESC lies in it or in the three bytes before (an internal code could then be taken to
-//   start elsewhere, or the markup scan step over the marker differently),
-// - it ends the text behind an RTF "\'" (whose two hex bytes the marker would provide),
+//   start elsewhere, or the markup scan step over the marker together with the ESC and take
+//   the marker's index byte for the start of markup),
 // - a name could end right before it or start right behind it: the byte there (a boundary)
 //   now borders on an ESC, a boundary too, where it bordered on a byte of the name.
+// (Behind an RTF "\'" at the text's end the marker gives the escape its two hex bytes, but
+// nothing follows there that the longer escape could cover.)
 // Markers left by earlier choices stand where names stood, so reading the bytes of the
 // original text is as strict: a name ending or starting there is refused.
 bool leaves_the_rest_alone(const ReferenceIndex& x, std::string_view t, const Candidate& c) {
     const size_t pos = c.pos, len = static_cast<size_t>(c.length), end = pos + len;
     if (esc_near(t, pos, len)) return false;
-    if (end == t.size() && pos >= 1 && t[pos - 1] == '\'') return false;
     if (pos > 0 && x.ends_name[byte_at(t, pos - 1)]) return false;
     if (end < t.size() && x.starts_name[byte_at(t, end)]) return false;
     return true;
