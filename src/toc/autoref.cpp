@@ -5,10 +5,13 @@
 // it behind a marker, and at the end put the links in place of the markers". Instead of
 // searching the text for every target name in turn, one trie over all names is followed from
 // every position where a name may start (the text's start and every byte behind a boundary),
-// so a scan costs the length of the text and not the number of targets times it. The
-// occurrences found are kept while the text's names are replaced one by one; after each
-// replacement only the few bytes around the marker are looked at again. The trie is built at
-// the first scan after the label table has changed (in practice once, at the start of pass 2).
+// so a scan costs the length of the text and not the number of targets times it. Where no
+// replacement can change what the other occurrences allow (nearly always), the occurrences
+// the rule takes are picked from those found and the links put in place in one pass over the
+// text. Otherwise the occurrences found are kept while the text's names are replaced one by
+// one; after each replacement only the few bytes around the marker are looked at again. The
+// trie is built at the first scan after the label table has changed (in practice once, at the
+// start of pass 2).
 #include <algorithm>
 #include <array>
 #include <cstring>
