@@ -48,11 +48,21 @@ std::string stg_escaped(std::string s) {
     return s;
 }
 
+// The suffix of the output name, split off once for each name rather than at every link.
+const std::string& output_name_suffix() {
+    static std::string name, suffix;
+    if (name != kiv::options.output_name) {
+        name = kiv::options.output_name;
+        suffix = file::fsplit(name).suffix;
+    }
+    return suffix;
+}
+
 // The suffix of a page's file. The main page keeps the suffix its output name was given
 // ("doc.html" without --force-long), so links to it must name that one.
 void append_link_suffix(std::string& out, int page) {
     if (page == 0 && !kiv::output_to_stdout() && !kiv::settings.html_frames_layout) {
-        std::string suffix = file::fsplit(kiv::options.output_name).suffix;
+        const std::string& suffix = output_name_suffix();
         if (!suffix.empty()) {
             out += suffix;
             return;
