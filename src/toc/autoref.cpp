@@ -686,8 +686,14 @@ bool choose_in_place(const ReferenceIndex& x, std::string_view t,
                      const std::vector<Candidate>& found, std::vector<Candidate>& remaining,
                      std::vector<Candidate>& chosen) {
     if (x.names_hold_marker_bytes) return false;
-    remaining = found;
     chosen.clear();
+    // A single occurrence is the only pick (most texts that name a target name one).
+    if (found.size() == 1) {
+        if (!leaves_the_rest_alone(x, t, found[0])) return false;
+        chosen.push_back(found[0]);
+        return true;
+    }
+    remaining = found;
     while (!remaining.empty() && static_cast<int>(chosen.size()) < kUsableSlots) {
         const Candidate m = best_of(remaining);
         if (!leaves_the_rest_alone(x, t, m)) return false;
@@ -731,13 +737,14 @@ void link_in_one_pass(std::string& text, Candidates::Storage& st, bool forced,
               [](const PlacedLink& a, const PlacedLink& b) { return a.pos < b.pos; });
     std::string& out = st.result;
     out.clear();
+    const std::string_view plain = text, made = links;
     size_t copied = 0;
     for (const PlacedLink& l : placed) {
-        out.append(text, copied, l.pos - copied);
-        out.append(links, l.link_from, l.link_size);
+        out += plain.substr(copied, l.pos - copied);
+        out += made.substr(l.link_from, l.link_size);
         copied = l.pos + l.length;
     }
-    out.append(text, copied, std::string::npos);
+    out += plain.substr(copied);
     text.swap(out);
 }
 
