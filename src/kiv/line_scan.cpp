@@ -35,6 +35,15 @@ bool note_bang(std::string_view line, size_t i, BangStarts& found) {
 
 }  // namespace
 
+LineScan scan_line_from(std::string_view line, size_t first_bang, bool has_8bit) {
+    LineScan scan;
+    scan.has_8bit = has_8bit;
+    scan.has_bang = first_bang != std::string_view::npos;
+    for (size_t i = first_bang; i != std::string_view::npos; i = line.find('!', i + 1))
+        if (!note_bang(line, i, scan.bangs)) break;
+    return scan;
+}
+
 #if defined(__SSE2__)
 
 // Sixteen bytes at a time: one compare gives the "!" of a block as a bit mask, and the high
@@ -63,6 +72,7 @@ LineScan scan_line(std::string_view line) {
         high |= static_cast<unsigned>(_mm_movemask_epi8(bytes)) >> skip;
         if (!looking) continue;
         unsigned bangs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, bang))) >> skip;
+        if (bangs != 0) scan.has_bang = true;
         for (; bangs != 0; bangs &= bangs - 1) {
             const size_t i = base + static_cast<size_t>(std::countr_zero(bangs));
             if (!note_bang(line, i, scan.bangs)) {
@@ -80,11 +90,7 @@ LineScan scan_line(std::string_view line) {
 // Without SSE2: the library's search for each "!", and the 8-bit search of the input
 // conversion.
 LineScan scan_line(std::string_view line) {
-    LineScan scan;
-    for (size_t i = line.find('!'); i != std::string_view::npos; i = line.find('!', i + 1))
-        if (!note_bang(line, i, scan.bangs)) break;
-    scan.has_8bit = str::find_8bit(line) != std::string_view::npos;
-    return scan;
+    return scan_line_from(line, line.find('!'), str::find_8bit(line) != std::string_view::npos);
 }
 
 #endif

@@ -17,10 +17,14 @@ struct BangStarts {
 
 struct LineScan {
     BangStarts bangs;
+    bool has_bang = false;
     bool has_8bit = false;
 };
 
 // The whole line in one pass, sixteen bytes at a time where the machine allows it.
 LineScan scan_line(std::string_view line);
+// The same for a line whose first "!" (`first_bang`, npos for none) and 8-bit bytes are
+// known already, from the reader's scan of its block: only the "!" are looked at.
+LineScan scan_line_from(std::string_view line, size_t first_bang, bool has_8bit);
 
 }  // namespace kiv
