@@ -43,16 +43,6 @@ std::string resolved_name(const std::string& name);
 // Forgets the folders resolved so far (start of a run).
 void reset_resolve_state();
 
-// What the scan of a block found in the line `next_line` gave last: where its first "!" lies
-// and whether it holds a byte above 0x7F. A line put together across two blocks (or cut at
-// the limit) was not scanned: `known` is false then.
-struct LineFacts {
-    static constexpr size_t kNone = static_cast<size_t>(-1);
-    bool known = false;
-    size_t first_bang = kNone;  // offset in the line
-    bool has_8bit = false;
-};
-
 namespace detail {
 
 // The offset of the first set bit of a bit string kept in 64-bit masks, bit i of mask k
@@ -71,6 +61,24 @@ inline size_t first_bit_in(const unsigned long long* masks, size_t from, size_t 
 }
 
 }  // namespace detail
+
+// What the scan of a block found in the line `next_line` gave last: where its "!" lie and
+// whether it holds a byte above 0x7F. A line put together across two blocks (or cut at the
+// limit) was not scanned: `known` is false then. Valid up to the next call of the reader.
+struct LineFacts {
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    bool known = false;
+    size_t first_bang = kNone;  // offset in the line
+    bool has_8bit = false;
+    const unsigned long long* bang_masks = nullptr;  // the block's "!" masks
+    size_t start = 0;                                 // the line's offset in the block
+
+    // The first "!" after offset `i` of the line and before `size`, or kNone.
+    size_t next_bang(size_t i, size_t size) const {
+        const size_t at = detail::first_bit_in(bang_masks, start + i + 1, start + size);
+        return at < start + size ? at - start : kNone;
+    }
+};
 
 // A text file read line by line. Lines longer than the limit arrive as several lines.
 class TextReader {
@@ -93,6 +101,8 @@ public:
         size_t end;
         if (!line_in_block(limit, end)) return next_line_across(line, limit);
         facts_.known = true;
+        facts_.bang_masks = bangs_.data();
+        facts_.start = pos_;
         const size_t bang = detail::first_bit_in(bangs_.data(), pos_, end);
         facts_.first_bang = bang < end ? bang - pos_ : LineFacts::kNone;
         facts_.has_8bit = detail::first_bit_in(high_.data(), pos_, end) < end;
@@ -106,11 +116,11 @@ public:
     // to the first that holds one or that `next_line` must put together; returns how many
     // lines were taken (each would have come from `next_line` as one line).
     unsigned skip_lines_without_bang(size_t limit) {
+        if (pos_ >= len_) return 0;
+        // A line ending before the block's next "!" holds none.
+        const size_t bang = detail::first_bit_in(bangs_.data(), pos_, len_);
         unsigned taken = 0;
-        for (size_t end; line_in_block(limit, end); ++taken) {
-            if (detail::first_bit_in(bangs_.data(), pos_, end) < end) break;
-            take_line_end(end);
-        }
+        for (size_t end; line_in_block(limit, end) && end < bang; ++taken) take_line_end(end);
         return taken;
     }
     void close();

@@ -14,18 +14,32 @@ namespace kiv {
 
 namespace {
 
-// Notes what the "!" at `i` may start; false once nothing later can add to `found`.
+// True when `tail` begins with the name of a block kind.
+bool names_block_kind(std::string_view tail) {
+    for (std::string_view name : kBlockKindNames)
+        if (tail.starts_with(name)) return true;
+    return false;
+}
+
+// Notes what the "!" at `i` starts; false once nothing later can add to `found`.
 bool note_bang(std::string_view line, size_t i, BangStarts& found) {
     if (i + 2 >= line.size()) return false;
     const char second = line[i + 1], third = line[i + 2];
     if (second == 'i' && (third == 'd' || third == 'n') && i > 0 && line[i - 1] == '(')
         found.index_placeholder = true;
-    if ((second == 'i' && third == 'f') || (second == 'e' && third == 'l')) {
+    if (second == 'i' && third == 'f') {
         found.conditional = true;
-    } else if ((second == 'b' && third == 'e') || (second == 'e' && third == 'n')) {
+        return true;
+    }
+    if (second != 'b' && second != 'e') return true;
+    const std::string_view rest = line.substr(i + 1);
+    if (rest.starts_with("else") || rest.starts_with("endif")) {
         found.conditional = true;
-        const std::string_view rest = line.substr(i + 1);
-        if (rest.starts_with("begin_") || rest.starts_with("end_")) {
+    } else if (rest.starts_with("begin_") || rest.starts_with("end_")) {
+        const std::string_view kind = rest.substr(rest[0] == 'b' ? 6 : 4);
+        if (kind.starts_with("ignore")) {
+            found.conditional = true;
+        } else if (names_block_kind(kind)) {
             found.block_marker = true;
             return false;
         }
@@ -35,11 +49,11 @@ bool note_bang(std::string_view line, size_t i, BangStarts& found) {
 
 }  // namespace
 
-LineScan scan_line_from(std::string_view line, size_t first_bang, bool has_8bit) {
+LineScan scan_line(std::string_view line, const file::LineFacts& facts) {
     LineScan scan;
-    scan.has_8bit = has_8bit;
-    scan.has_bang = first_bang != std::string_view::npos;
-    for (size_t i = first_bang; i != std::string_view::npos; i = line.find('!', i + 1))
+    scan.has_8bit = facts.has_8bit;
+    scan.has_bang = facts.first_bang != file::LineFacts::kNone;
+    for (size_t i = facts.first_bang; i != file::LineFacts::kNone; i = facts.next_bang(i, line.size()))
         if (!note_bang(line, i, scan.bangs)) break;
     return scan;
 }
@@ -90,7 +104,12 @@ LineScan scan_line(std::string_view line) {
 // Without SSE2: the library's search for each "!", and the 8-bit search of the input
 // conversion.
 LineScan scan_line(std::string_view line) {
-    return scan_line_from(line, line.find('!'), str::find_8bit(line) != std::string_view::npos);
+    LineScan scan;
+    for (size_t i = line.find('!'); i != std::string_view::npos; i = line.find('!', i + 1))
+        if (!note_bang(line, i, scan.bangs)) break;
+    scan.has_bang = line.find('!') != std::string_view::npos;
+    scan.has_8bit = str::find_8bit(line) != std::string_view::npos;
+    return scan;
 }
 
 #endif

@@ -137,11 +137,7 @@ bool opens_command(std::string_view line) {
 
 // The scan of a source line, from the facts of the reader's block scan where it has them.
 LineScan scan_source_line(std::string_view line, const file::LineFacts& facts) {
-    if (!facts.known) return scan_line(line);
-    return scan_line_from(line,
-                          facts.first_bang == file::LineFacts::kNone ? std::string_view::npos
-                                                                     : facts.first_bang,
-                          facts.has_8bit);
+    return facts.known ? scan_line(line, facts) : scan_line(line);
 }
 
 // Pass 1 sees only command lines outside suppressed parts and outside blocks. The line is
