@@ -97,6 +97,7 @@ bool TextReader::fill() {
     pos_ = 0;
     if (len_ == 0) return false;
     scan_block();
+    start_cursors();
     return true;
 }
 
@@ -209,6 +210,11 @@ void TextReader::scan_block() {
 #else
     scan_masks_bytes(buf_.data(), chunks, ends_.data(), bangs_.data(), high_.data());
 #endif
+}
+
+void TextReader::start_cursors() {
+    next_bang_ = detail::first_bit_in(bangs_.data(), 0, len_);
+    next_high_ = detail::first_bit_in(high_.data(), 0, len_);
 }
 
 int TextReader::peek() {

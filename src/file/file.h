@@ -103,9 +103,9 @@ public:
         facts_.known = true;
         facts_.bang_masks = bangs_.data();
         facts_.start = pos_;
-        const size_t bang = detail::first_bit_in(bangs_.data(), pos_, end);
+        const size_t bang = next_bang();
         facts_.first_bang = bang < end ? bang - pos_ : LineFacts::kNone;
-        facts_.has_8bit = detail::first_bit_in(high_.data(), pos_, end) < end;
+        facts_.has_8bit = next_high() < end;
         line = std::string_view(buf_.data() + pos_, end - pos_);
         take_line_end(end);
         return true;
@@ -118,7 +118,7 @@ public:
     unsigned skip_lines_without_bang(size_t limit) {
         if (pos_ >= len_) return 0;
         // A line ending before the block's next "!" holds none.
-        const size_t bang = detail::first_bit_in(bangs_.data(), pos_, len_);
+        const size_t bang = next_bang();
         unsigned taken = 0;
         for (size_t end; line_in_block(limit, end) && end < bang; ++taken) take_line_end(end);
         return taken;
@@ -142,6 +142,7 @@ private:
     // Scans the block once: one bit per byte for the line end bytes (LF, CR), the "!" and
     // the bytes above 0x7F, in masks of 64 bytes.
     void scan_block();
+    void start_cursors();  // next_bang_ and next_high_ for the block just scanned
     // True when the next line lies in the block up to its line end byte `end`, within the
     // limit; false when `next_line` has to put it together (the block is used up, the line
     // crosses its end or reaches the limit, or ends at a CR that is the block's last byte).
@@ -150,6 +151,17 @@ private:
         const size_t stop = pos_ + std::min(len_ - pos_, limit);
         end = detail::first_bit_in(ends_.data(), pos_, stop);
         return end < stop && !(end + 1 == len_ && buf_[end] == '\r');
+    }
+    // The first "!" and the first 8-bit byte at or after pos_ in the block (len_ for none).
+    // Each is searched for again only once pos_ has passed the one found before, so a line
+    // before them costs a comparison.
+    size_t next_bang() {
+        if (next_bang_ < pos_) next_bang_ = detail::first_bit_in(bangs_.data(), pos_, len_);
+        return next_bang_;
+    }
+    size_t next_high() {
+        if (next_high_ < pos_) next_high_ = detail::first_bit_in(high_.data(), pos_, len_);
+        return next_high_;
     }
     // The line that `line_in_block` refused, put together from the blocks.
     bool next_line_across(std::string_view& line, size_t limit);
@@ -174,6 +186,9 @@ private:
     size_t len_ = 0;
     // Per 64 bytes of the block: its line end bytes, its "!", its 8-bit bytes.
     std::vector<unsigned long long> ends_, bangs_, high_;
+    // No "!" lies in the block between the place of the last search and next_bang_, no 8-bit
+    // byte before next_high_; both are set for the start of each new block.
+    size_t next_bang_ = 0, next_high_ = 0;
     LineFacts facts_;
 };
 

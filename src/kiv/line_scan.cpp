@@ -53,8 +53,13 @@ LineScan scan_line(std::string_view line, const file::LineFacts& facts) {
     LineScan scan;
     scan.has_8bit = facts.has_8bit;
     scan.has_bang = facts.first_bang != file::LineFacts::kNone;
-    for (size_t i = facts.first_bang; i != file::LineFacts::kNone; i = facts.next_bang(i, line.size()))
+    for (size_t i = facts.first_bang; i != file::LineFacts::kNone; i = facts.next_bang(i, line.size())) {
+        // Everything a "!" may start goes on with "i", "e" or "b"; the style placeholders and
+        // most commands do not.
+        const char second = i + 1 < line.size() ? line[i + 1] : '\0';
+        if (second != 'i' && second != 'e' && second != 'b') continue;
         if (!note_bang(line, i, scan.bangs)) break;
+    }
     return scan;
 }
 

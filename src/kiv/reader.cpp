@@ -137,7 +137,13 @@ bool opens_command(std::string_view line) {
 
 // The scan of a source line, from the facts of the reader's block scan where it has them.
 LineScan scan_source_line(std::string_view line, const file::LineFacts& facts) {
-    return facts.known ? scan_line(line, facts) : scan_line(line);
+    if (!facts.known) return scan_line(line);
+    if (facts.first_bang == file::LineFacts::kNone) {
+        LineScan none;
+        none.has_8bit = facts.has_8bit;
+        return none;
+    }
+    return scan_line(line, facts);
 }
 
 // Pass 1 sees only command lines outside suppressed parts and outside blocks. The line is
