@@ -169,7 +169,8 @@ void pass1_pipeline(std::string_view source_line, const LineScan& scan, std::str
     if (bangs.conditional && ps.block_mode == BlockMode::none) check_conditional(line, Pass::pass1);
     if (bangs.block_marker && !line.empty() && !ps.ignoring) block_markers_hook(line, Pass::pass1);
     if (line.empty() || ps.ignoring || ps.block_mode != BlockMode::none) return;
-    str::trim(line);
+    // The line came without its trailing blanks; only the input conversion could add one.
+    if (scan.has_8bit || line[0] == ' ' || line[0] == '\t') str::trim(line);
     if (!line.empty() && line[0] == '!' && (line.size() < 2 || line[1] != '/')) {
         pass1_line(line);
     } else if (!settings.index_used && (str::contains(line, "(!idx") || str::contains(line, "(!index"))) {
