@@ -180,6 +180,14 @@ void pass1_pipeline(std::string_view source_line, const LineScan& scan, std::str
     }
 }
 
+// False for a line that cannot be a "!raw" line: one that begins with neither "!r" nor a
+// blank.
+bool may_open_raw(std::string_view line) {
+    if (line.empty()) return false;
+    if (line[0] == '!') return line.size() > 1 && line[1] == 'r';
+    return line[0] == ' ' || line[0] == '\t';
+}
+
 // `scan` is that of the line as read; a line holding no "!" opens no "!raw", conditional or
 // block marker.
 void pass2_pipeline(std::string& line, LineScan scan) {
@@ -189,7 +197,8 @@ void pass2_pipeline(std::string& line, LineScan scan) {
         convert_input(line);
         scan = scan_line(line);
     }
-    if (scan.has_bang && ps.block_mode == BlockMode::none && !ps.ignoring) raw_line_hook(line);
+    if (scan.has_bang && may_open_raw(line) && ps.block_mode == BlockMode::none && !ps.ignoring)
+        raw_line_hook(line);
     bool comment = !line.empty() && line[0] == '#';
     if (!comment) {
         const BangStarts bangs = line.empty() ? BangStarts{} : scan.bangs;
