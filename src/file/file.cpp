@@ -162,10 +162,8 @@ bool has_avx2() {
 
 #endif
 
-#if !defined(__SSE2__)
-
 // One byte at a time, where there is no SSE2.
-void scan_masks_bytes(const char* bytes, size_t chunks, Mask* ends, Mask* bangs, Mask* high) {
+[[maybe_unused]] void scan_masks_bytes(const char* bytes, size_t chunks, Mask* ends, Mask* bangs, Mask* high) {
     for (size_t k = 0; k < chunks; ++k) {
         Mask e = 0, b = 0, h = 0;
         for (size_t j = 0; j < 64; ++j) {
@@ -181,9 +179,11 @@ void scan_masks_bytes(const char* bytes, size_t chunks, Mask* ends, Mask* bangs,
     }
 }
 
-#endif
+detail::BlockScan block_scan = detail::BlockScan::widest;
 
 }  // namespace
+
+void detail::set_block_scan(BlockScan scan) { block_scan = scan; }
 
 void TextReader::scan_block() {
     const size_t chunks = (len_ + kChunk - 1) / kChunk;
@@ -193,8 +193,12 @@ void TextReader::scan_block() {
     bangs_.resize(chunks);
     high_.resize(chunks);
     const bool with_cr = std::memchr(buf_.data(), '\r', len_) != nullptr;
+    if (block_scan == detail::BlockScan::bytes) {
+        scan_masks_bytes(buf_.data(), chunks, ends_.data(), bangs_.data(), high_.data());
+        return;
+    }
 #if defined(KIV_SCAN_AVX2)
-    if (has_avx2()) {
+    if (block_scan == detail::BlockScan::widest && has_avx2()) {
         if (with_cr)
             scan_masks_avx2<true>(buf_.data(), chunks, ends_.data(), bangs_.data(), high_.data());
         else

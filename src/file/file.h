@@ -60,6 +60,11 @@ inline size_t first_bit_in(const unsigned long long* masks, size_t from, size_t 
     return to;
 }
 
+// The block scan a reader uses: the widest the machine has (AVX2, else SSE2), SSE2 where
+// the machine has it, or one byte at a time. Tests set it to check each against the others.
+enum class BlockScan { widest, sse2, bytes };
+void set_block_scan(BlockScan scan);
+
 }  // namespace detail
 
 // What the scan of a block found in the line `next_line` gave last: where its "!" lie and
