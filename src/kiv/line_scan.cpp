@@ -1,5 +1,6 @@
 #include "kiv/line_scan.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -14,11 +15,27 @@ namespace kiv {
 
 namespace {
 
-// True when `tail` begins with the name of a block kind.
+// True when `tail` begins with the name of a block kind. The names begin with different
+// letters: the first byte picks the one name to compare.
+constexpr std::array<unsigned char, 256> make_kind_by_letter() {
+    std::array<unsigned char, 256> t{};
+    for (size_t k = 0; k < std::size(kBlockKindNames); ++k)
+        t[static_cast<unsigned char>(kBlockKindNames[k][0])] = static_cast<unsigned char>(k + 1);
+    return t;
+}
+constexpr std::array<unsigned char, 256> kKindByLetter = make_kind_by_letter();
+
+constexpr bool first_letters_differ() {
+    for (size_t k = 0; k < std::size(kBlockKindNames); ++k)
+        if (kKindByLetter[static_cast<unsigned char>(kBlockKindNames[k][0])] != k + 1) return false;
+    return true;
+}
+static_assert(first_letters_differ());
+
 bool names_block_kind(std::string_view tail) {
-    for (std::string_view name : kBlockKindNames)
-        if (tail.starts_with(name)) return true;
-    return false;
+    if (tail.empty()) return false;
+    const unsigned char k = kKindByLetter[static_cast<unsigned char>(tail[0])];
+    return k != 0 && tail.starts_with(kBlockKindNames[k - 1]);
 }
 
 // Notes what the "!" at `i` starts; false once nothing later can add to `found`.

@@ -8,7 +8,8 @@
 
 namespace kiv {
 
-// The names of the block kinds after "!begin_" and "!end_", in the order of the block modes.
+// The names of the block kinds after "!begin_" and "!end_", in the order of the block modes;
+// no two begin with the same letter.
 inline constexpr std::string_view kBlockKindNames[] = {
     "verbatim", "raw", "table", "sourcecode", "comment", "linedraw", "preformatted",
 };
