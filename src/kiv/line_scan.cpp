@@ -1,5 +1,6 @@
 #include "kiv/line_scan.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -14,18 +15,48 @@ namespace kiv {
 
 namespace {
 
-// Notes what the "!" at `i` may start; false once nothing later can add to `found`.
+// True when `tail` begins with the name of a block kind. The names begin with different
+// letters: the first byte picks the one name to compare.
+constexpr std::array<unsigned char, 256> make_kind_by_letter() {
+    std::array<unsigned char, 256> t{};
+    for (size_t k = 0; k < std::size(kBlockKindNames); ++k)
+        t[static_cast<unsigned char>(kBlockKindNames[k][0])] = static_cast<unsigned char>(k + 1);
+    return t;
+}
+constexpr std::array<unsigned char, 256> kKindByLetter = make_kind_by_letter();
+
+constexpr bool first_letters_differ() {
+    for (size_t k = 0; k < std::size(kBlockKindNames); ++k)
+        if (kKindByLetter[static_cast<unsigned char>(kBlockKindNames[k][0])] != k + 1) return false;
+    return true;
+}
+static_assert(first_letters_differ());
+
+bool names_block_kind(std::string_view tail) {
+    if (tail.empty()) return false;
+    const unsigned char k = kKindByLetter[static_cast<unsigned char>(tail[0])];
+    return k != 0 && tail.starts_with(kBlockKindNames[k - 1]);
+}
+
+// Notes what the "!" at `i` starts; false once nothing later can add to `found`.
 bool note_bang(std::string_view line, size_t i, BangStarts& found) {
     if (i + 2 >= line.size()) return false;
     const char second = line[i + 1], third = line[i + 2];
     if (second == 'i' && (third == 'd' || third == 'n') && i > 0 && line[i - 1] == '(')
         found.index_placeholder = true;
-    if ((second == 'i' && third == 'f') || (second == 'e' && third == 'l')) {
+    if (second == 'i' && third == 'f') {
         found.conditional = true;
-    } else if ((second == 'b' && third == 'e') || (second == 'e' && third == 'n')) {
+        return true;
+    }
+    if (second != 'b' && second != 'e') return true;
+    const std::string_view rest = line.substr(i + 1);
+    if (rest.starts_with("else") || rest.starts_with("endif")) {
         found.conditional = true;
-        const std::string_view rest = line.substr(i + 1);
-        if (rest.starts_with("begin_") || rest.starts_with("end_")) {
+    } else if (rest.starts_with("begin_") || rest.starts_with("end_")) {
+        const std::string_view kind = rest.substr(rest[0] == 'b' ? 6 : 4);
+        if (kind.starts_with("ignore")) {
+            found.conditional = true;
+        } else if (names_block_kind(kind)) {
             found.block_marker = true;
             return false;
         }
@@ -34,6 +65,20 @@ bool note_bang(std::string_view line, size_t i, BangStarts& found) {
 }
 
 }  // namespace
+
+LineScan scan_line(std::string_view line, const file::LineFacts& facts) {
+    LineScan scan;
+    scan.has_8bit = facts.has_8bit;
+    scan.has_bang = facts.first_bang != file::LineFacts::kNone;
+    for (size_t i = facts.first_bang; i != file::LineFacts::kNone; i = facts.next_bang(i, line.size())) {
+        // Everything a "!" may start goes on with "i", "e" or "b"; the style placeholders and
+        // most commands do not.
+        const char second = i + 1 < line.size() ? line[i + 1] : '\0';
+        if (second != 'i' && second != 'e' && second != 'b') continue;
+        if (!note_bang(line, i, scan.bangs)) break;
+    }
+    return scan;
+}
 
 #if defined(__SSE2__)
 
@@ -63,6 +108,7 @@ LineScan scan_line(std::string_view line) {
         high |= static_cast<unsigned>(_mm_movemask_epi8(bytes)) >> skip;
         if (!looking) continue;
         unsigned bangs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, bang))) >> skip;
+        if (bangs != 0) scan.has_bang = true;
         for (; bangs != 0; bangs &= bangs - 1) {
             const size_t i = base + static_cast<size_t>(std::countr_zero(bangs));
             if (!note_bang(line, i, scan.bangs)) {
@@ -83,6 +129,7 @@ LineScan scan_line(std::string_view line) {
     LineScan scan;
     for (size_t i = line.find('!'); i != std::string_view::npos; i = line.find('!', i + 1))
         if (!note_bang(line, i, scan.bangs)) break;
+    scan.has_bang = line.find('!') != std::string_view::npos;
     scan.has_8bit = str::find_8bit(line) != std::string_view::npos;
     return scan;
 }
