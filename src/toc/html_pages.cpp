@@ -154,6 +154,48 @@ void detail::write_joined(std::initializer_list<std::string_view> pieces) {
 
 namespace {
 
+// Lines put together to be written at once: the text, each line with its end, and how many
+// lines it holds.
+struct Lines {
+    std::string text;
+    long count = 0;
+    // Ends the line being built at the end of the text.
+    void end_line() {
+        text += '\n';
+        ++count;
+    }
+    void add(std::string_view line) {
+        text += line;
+        end_line();
+    }
+    void add(const Lines& lines) {
+        text += lines.text;
+        count += lines.count;
+    }
+    void clear() {
+        text.clear();
+        count = 0;
+    }
+};
+
+// The lines of a page head, its navigation bars and its end are put together in one buffer
+// kept between pages and written at once (out_lines), before anything else writes to the
+// page and before each public function here returns.
+Lines page_text;
+
+void add_line(std::string_view line) { page_text.add(line); }
+
+void add_joined(std::initializer_list<std::string_view> pieces) {
+    for (std::string_view piece : pieces) page_text.text += piece;
+    page_text.end_line();
+}
+
+void write_page_text() {
+    if (page_text.count == 0) return;
+    kiv::out_lines(page_text.text, page_text.count);
+    page_text.clear();
+}
+
 
 void append_button_image(std::string& out, Button b) {
     out += "<img src=\"";
@@ -161,38 +203,29 @@ void append_button_image(std::string& out, Button b) {
     out += '"';
 }
 
-// The lines of a navigation bar go out through here; while the top bar of a page is written
-// they are kept, so that the page's bottom bar, which is the same, repeats them.
-struct BarLines {
-    bool recording = false;
-    std::vector<std::string> lines;
-    size_t count = 0;
-};
-BarLines bar_lines;
+// The lines of the navigation bar last built, each with its line end: the page's bottom bar,
+// which is the same as its top bar, is this text again.
+Lines bar_text;
 
-void bar_out(std::string_view line) {
-    out_line(line);
-    if (!bar_lines.recording) return;
-    if (bar_lines.count == bar_lines.lines.size()) bar_lines.lines.emplace_back();
-    bar_lines.lines[bar_lines.count++].assign(line);
-}
+void bar_out(std::string_view line) { bar_text.add(line); }
 
 // A forced link to a node, with a button image; with !no_images the link's text becomes
 // `text` and the line starts with "| ".
 void write_node_button(int index, Button b, std::string_view text) {
-    std::string& line = page_line();
+    std::string& line = bar_text.text;
     const int entry = node(index).label_number;
     const bool no_images = sw().no_images;
     if (entry <= 0 || entry > label_count()) {
         if (no_images) line.append("| ").append(text);
-        bar_out(line);
+        bar_text.end_line();
         return;
     }
-    std::string name = label(entry).name;
+    static std::string name;  // kept from one button to the next
+    name = label(entry).name;
     chr::tilde_forms(name);
     if (!no_images) {
         detail::append_html_link(line, label(entry), name, button_file(b), button_size_text(b));
-        bar_out(line);
+        bar_text.end_line();
         return;
     }
     line += "| ";
@@ -200,7 +233,7 @@ void write_node_button(int index, Button b, std::string_view text) {
     detail::append_html_link(line, label(entry), name, {}, {});
     line.resize(line.find('>', link_start) + 1);
     line.append(text).append("</a>");
-    bar_out(line);
+    bar_text.end_line();
 }
 
 // The level-1 up button and the previous button of the first node link to the main page;
@@ -208,7 +241,7 @@ void write_node_button(int index, Button b, std::string_view text) {
 // line with !no_images.
 void write_main_link(Button b, std::string_view alt, std::string_view text,
                      std::string_view anchor, std::string_view lead) {
-    std::string& line = page_line();
+    std::string& line = bar_text.text;
     if (sw().no_images) line += lead;
     line += "<a href=\"";
     line += html_pages_names().home_address;
@@ -225,16 +258,16 @@ void write_main_link(Button b, std::string_view alt, std::string_view text,
         line += '>';
     }
     line += "</a>";
-    bar_out(line);
+    bar_text.end_line();
 }
 
 void write_inactive(Button b) {
-    std::string& line = page_line();
+    std::string& line = bar_text.text;
     append_button_image(line, b);
     line += " border=0";
     line += button_size_text(b);
     line += '>';
-    bar_out(line);
+    bar_text.end_line();
 }
 
 // The page owner whose bar is written: the node being written or the node whose page holds it.
@@ -273,9 +306,11 @@ std::string two_digits(int n) {
 }
 }  // namespace
 
-void html_doctype_lines() {
+namespace {
+
+void add_doctype_lines() {
     const kiv::LangState& l = kiv::lang_state;
-    out_line("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">");
+    add_line("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">");
     // Every page of a run names the same time: the line is built again only when it changes.
     HtmlPages& hp = html_pages;
     if (hp.date_line.empty() || hp.date_today != l.words.today || hp.date_hour != l.hour ||
@@ -286,29 +321,41 @@ void html_doctype_lines() {
         hp.date_line = str::concat({"<!-- last modified on ", l.words.today, " ",
                                     two_digits(l.hour), ":", two_digits(l.minute), " -->"});
     }
-    out_line(hp.date_line);
+    add_line(hp.date_line);
 }
 
-void html_meta_lines(const node_entry* e) {
+void add_meta_lines(const node_entry* e) {
     const tp::DocInfo& d = tp::docinfo();
     if (!st().html_ignore_8bit)
-        out_line("<meta http-equiv=\"Content-Type\" content=\"text/html;charset=iso-8859-1\">");
-    out_line("<meta name=\"Generator\" content=\"KIV6 PL13 for DOS\">");
-    if (!d.author.empty()) write_joined({"<meta name=\"Author\" content=\"", d.author, "\">"});
+        add_line("<meta http-equiv=\"Content-Type\" content=\"text/html;charset=iso-8859-1\">");
+    add_line("<meta name=\"Generator\" content=\"KIV6 PL13 for DOS\">");
+    if (!d.author.empty()) add_joined({"<meta name=\"Author\" content=\"", d.author, "\">"});
     if (e && !e->rare().keywords.empty())
-        write_joined({"<meta name=\"Keywords\" content=\"", e->rare().keywords, "\">"});
+        add_joined({"<meta name=\"Keywords\" content=\"", e->rare().keywords, "\">"});
     if (e && !e->rare().description.empty())
-        write_joined({"<meta name=\"Description\" content=\"", e->rare().description, "\">"});
+        add_joined({"<meta name=\"Description\" content=\"", e->rare().description, "\">"});
     if (!d.webmasteremail.empty()) {
-        write_joined({"<meta name=\"Email\" content=\"", d.webmasteremail, "\">"});
-        write_joined({"<link rev=made href=\"mailto:", d.webmasteremail, "\" title=\"E-Mail\">"});
+        add_joined({"<meta name=\"Email\" content=\"", d.webmasteremail, "\">"});
+        add_joined({"<link rev=made href=\"mailto:", d.webmasteremail, "\" title=\"E-Mail\">"});
     }
     if (!kiv::output_to_stdout()) {
         const std::string& main = html_pages_names().main_file;
-        write_joined({"<link rel=home href=\"", main, "\" title=\"Homepage\">"});
+        add_joined({"<link rel=home href=\"", main, "\" title=\"Homepage\">"});
         if (st().toc_used)
-            write_joined({"<link rel=toc href=\"", main, "\" title=\"", words().contents, "\">"});
+            add_joined({"<link rel=toc href=\"", main, "\" title=\"", words().contents, "\">"});
     }
+}
+
+}  // namespace
+
+void html_doctype_lines() {
+    add_doctype_lines();
+    write_page_text();
+}
+
+void html_meta_lines(const node_entry* e) {
+    add_meta_lines(e);
+    write_page_text();
 }
 
 bool html_switch_page_file(const std::string& name) {
@@ -332,6 +379,7 @@ namespace {
 
 // The buttons of the bar of page p, and the layout's table around them.
 void write_bar_lines(int p, const node_entry& pe) {
+    bar_text.clear();
     const bool no_images = sw().no_images;
     if (layout()) {
         const std::string& colour =
@@ -344,14 +392,15 @@ void write_bar_lines(int p, const node_entry& pe) {
     // Home.
     if (p == 0) {
         if (no_images) {
-            bar_out(page_line().append("[ ").append(words().html_home));
+            bar_text.text.append("[ ").append(words().html_home);
+            bar_text.end_line();
         } else {
-            std::string& line = page_line();
+            std::string& line = bar_text.text;
             append_button_image(line, Button::home_off);
             line.append(" alt=\"").append(words().html_home).append("\" border=0");
             line += button_size_text(Button::home_off);
             line += '>';
-            bar_out(line);
+            bar_text.end_line();
         }
     } else {
         write_main_link(Button::home, words().html_home, words().html_home, {}, "[ ");
@@ -444,20 +493,16 @@ void write_navigation_bar(bool top) {
     const int p = bar_node();
     const node_entry& pe = node(p);
     if (top ? pe.ignore_headline : pe.ignore_bottomline) return;
-    if (!top && !layout()) out_line("<hr>");
+    if (!top && !layout()) add_line("<hr>");
     const bool saved_autoref = kiv::settings.autoref;
     kiv::settings.autoref = true;
     HtmlPages& hp = html_pages;
-    if (!top && hp.bar_page == p) {
-        for (size_t i = 0; i < bar_lines.count; ++i) out_line(bar_lines.lines[i]);
-    } else {
-        bar_lines.recording = top;
-        bar_lines.count = 0;
+    if (top || hp.bar_page != p) {
         write_bar_lines(p, pe);
-        bar_lines.recording = false;
         hp.bar_page = top ? p : -1;
     }
-    if (top && !layout()) out_line("<hr>");
+    page_text.add(bar_text);
+    if (top && !layout()) add_line("<hr>");
     kiv::settings.autoref = saved_autoref;
 }
 
@@ -518,26 +563,26 @@ void copy_raw_file(const std::string& name) {
     std::string line;
     while (in.getline(line, 1024)) {
         while (!line.empty() && static_cast<unsigned char>(line.back()) <= 0x20) line.pop_back();
-        out_line(line);
+        add_line(line);
     }
 }
 
-void write_raw_header(const node_entry& e) {
+void add_raw_header(const node_entry& e) {
     if (e.ignore_raw_header) return;
     copy_raw_file(!e.rare().raw_header.empty() ? e.rare().raw_header : node_table.raw_header);
 }
 
-void write_head_start(const std::string& title) {
-    html_doctype_lines();
-    out_line("<html>");
-    out_line("<head>");
-    out_line("<title>");
-    out_line(title);
-    out_line("</title>");
+void add_head_start(std::string_view title) {
+    add_doctype_lines();
+    add_line("<html>");
+    add_line("<head>");
+    add_line("<title>");
+    add_line(title);
+    add_line("</title>");
 }
 
-void write_body_tag(const node_entry& e, const std::string& backimage) {
-    std::string& body = page_line();
+void add_body_tag(const node_entry& e, const std::string& backimage) {
+    std::string& body = page_text.text;
     body += "<body";
     if (!backimage.empty()) body.append(" background=\"").append(backimage).append("\"");
     // Attribute and colour number, in the order the tag lists them.
@@ -549,12 +594,18 @@ void write_body_tag(const node_entry& e, const std::string& backimage) {
         body.append(attr).append(colour).append("\"");
     }
     body += '>';
-    out_line(body);
+    page_text.end_line();
 }
 
-void write_font_open_line() {
+void add_font_open_line() {
     std::string font = html_font_open();
-    if (!font.empty()) out_line(font);
+    if (!font.empty()) add_line(font);
+}
+
+void add_raw_footer() {
+    const node_entry& e = node(html_pages.page_node);
+    if (e.ignore_raw_footer) return;
+    copy_raw_file(!e.rare().raw_footer.empty() ? e.rare().raw_footer : node_table.raw_footer);
 }
 
 // Opens the page file of the node just started and writes its head. False when the file could
@@ -571,9 +622,10 @@ bool open_page(int index) {
     }
     // The previous page's end.
     std::string close = html_font_close();
-    if (!close.empty()) out_line(close);
-    html_raw_footer();
-    out_line("</body></html>");
+    if (!close.empty()) add_line(close);
+    add_raw_footer();
+    add_line("</body></html>");
+    write_page_text();
 
     const std::string name = html_pages_names().page_folder + page + html_suffix();
     if (!kiv::options.test && !html_switch_page_file(name)) return false;
@@ -587,12 +639,13 @@ bool open_page(int index) {
         if (!title.empty()) title += ": ";
         title += detail::shown_title(index);
     }
-    write_head_start(title);
-    html_meta_lines(&e);
-    out_line("</head>");
-    write_body_tag(e, page_backimage(e));
-    write_raw_header(e);
-    write_font_open_line();
+    add_head_start(title);
+    add_meta_lines(&e);
+    add_line("</head>");
+    add_body_tag(e, page_backimage(e));
+    add_raw_header(e);
+    add_font_open_line();
+    write_page_text();
     write_node_targets();
     if (is_html()) html_page_top();
     return true;
@@ -601,20 +654,20 @@ bool open_page(int index) {
 }  // namespace
 
 void html_raw_footer() {
-    const node_entry& e = node(html_pages.page_node);
-    if (e.ignore_raw_footer) return;
-    copy_raw_file(!e.rare().raw_footer.empty() ? e.rare().raw_footer : node_table.raw_footer);
+    add_raw_footer();
+    write_page_text();
 }
 
 void html_main_head(std::string_view title) {
     html_pages.page_node = 0;
-    write_head_start(std::string(title));
-    html_meta_lines(nullptr);
-    out_line("</head>");
+    add_head_start(title);
+    add_meta_lines(nullptr);
+    add_line("</head>");
     const node_entry doc;  // no settings of its own: the document-wide colours
-    write_body_tag(doc, sw().no_images ? std::string() : node_table.backimage);
-    write_raw_header(node(0));
-    write_font_open_line();
+    add_body_tag(doc, sw().no_images ? std::string() : node_table.backimage);
+    add_raw_header(node(0));
+    add_font_open_line();
+    write_page_text();
     if (is_html()) html_page_top();
 }
 
@@ -623,42 +676,47 @@ void html_page_top() {
     if (modern()) {
         const std::string& image = st().html_modern_backimage;
         std::string background = image.empty() ? "" : " background=\"" + image + "\"";
-        out_line("<table border=0 cellspacing=0 cellpadding=0 width=\"100%\">");
-        out_line("<tr>");
+        add_line("<table border=0 cellspacing=0 cellpadding=0 width=\"100%\">");
+        add_line("<tr>");
         const std::string& colour = st().html_modern_backcolor;
         if (!colour.empty())
-            out_line("<td valign=top width=\"" + st().html_modern_width + "\" bgcolor=\"" +
+            add_line("<td valign=top width=\"" + st().html_modern_width + "\" bgcolor=\"" +
                      colour + "\"" + background + ">" + font);
         else
-            out_line("<td valign=top width=\"" + st().html_modern_width + "\"" + background +
+            add_line("<td valign=top width=\"" + st().html_modern_width + "\"" + background +
                      ">" + font);
+        write_page_text();
         detail::write_modern_column();
-        out_line(html_font_close() + "</td>");
-        write_joined({"<td valign=top width=\"100%\">", font});
+        add_line(html_font_close() + "</td>");
+        add_joined({"<td valign=top width=\"100%\">", font});
     }
     if (!sw().no_headlines) write_navigation_bar(true);
     if (layout()) {
-        out_line("<table border=0 cellpadding=0 cellspacing=0 width=\"100%\"><tr>");
-        write_joined(
+        add_line("<table border=0 cellpadding=0 cellspacing=0 width=\"100%\"><tr>");
+        add_joined(
             {"<td valign=top width=\"8\">&nbsp;</td><td valign=top width=\"100%\">", font});
     }
+    write_page_text();
 }
 
 void html_close_page() {
     if (!is_html()) return;
     if (layout()) {
-        out_line(html_font_close());
+        add_line(html_font_close());
+        write_page_text();
         write_footer();
-        out_line("</td></tr></table>");
+        add_line("</td></tr></table>");
         if (!sw().no_bottomlines) write_navigation_bar(false);
         if (modern()) {
-            out_line(html_font_close() + "</td></tr>");
-            out_line("</table>");
+            add_line(html_font_close() + "</td></tr>");
+            add_line("</table>");
         }
+        write_page_text();
         return;
     }
     write_footer();
     if (!sw().no_bottomlines) write_navigation_bar(false);
+    write_page_text();
 }
 
 void html_page_switch() {
@@ -693,12 +751,17 @@ void html_node_heading(int level) {
         return;
     }
     if (e.ignore_title) return;
-    std::string anchor = title;
-    sty::sty_strip_html_tags(anchor);
-    anchor = chr::html_anchor_name(anchor);
+    // The anchor is the title without its tags, in the anchor form.
+    static std::string plain;  // kept from one heading to the next
+    plain = title;
+    sty::sty_strip_html_tags(plain);
     const std::string level_digits = std::to_string(h);
-    write_joined({"<h", level_digits, "><a name=\"", anchor, "\">", number, title, "</a></h",
-                  level_digits, ">"});
+    std::string& line = page_line();
+    line.append("<h").append(level_digits).append("><a name=\"");
+    chr::append_html_anchor_name(line, plain);
+    line.append("\">").append(number).append(title).append("</a></h").append(level_digits);
+    line += '>';
+    out_line(line);
 }
 
 // ---- HTML Help contents file -----------------------------------------------------------------
