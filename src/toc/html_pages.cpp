@@ -31,7 +31,14 @@ using kiv::out_line;
 
 HtmlPages html_pages;
 
-void reset_html_pages() { html_pages = HtmlPages{}; }
+namespace {
+void reset_page_parts();
+}  // namespace
+
+void reset_html_pages() {
+    html_pages = HtmlPages{};
+    reset_page_parts();
+}
 
 // ---- Buttons -------------------------------------------------------------------------------
 
@@ -308,10 +315,10 @@ std::string two_digits(int n) {
 
 namespace {
 
-void add_doctype_lines() {
+// The date comment of the page heads: every page of a run names the same time, so the line is
+// built again only when it changes.
+void update_date_line() {
     const kiv::LangState& l = kiv::lang_state;
-    add_line("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">");
-    // Every page of a run names the same time: the line is built again only when it changes.
     HtmlPages& hp = html_pages;
     if (hp.date_line.empty() || hp.date_today != l.words.today || hp.date_hour != l.hour ||
         hp.date_minute != l.minute) {
@@ -321,19 +328,33 @@ void add_doctype_lines() {
         hp.date_line = str::concat({"<!-- last modified on ", l.words.today, " ",
                                     two_digits(l.hour), ":", two_digits(l.minute), " -->"});
     }
-    add_line(hp.date_line);
 }
 
-void add_meta_lines(const node_entry* e) {
+void add_doctype_lines() {
+    add_line("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">");
+    update_date_line();
+    add_line(html_pages.date_line);
+}
+
+// The meta lines before a node's own ones, the node's keywords and description, and the
+// lines after them.
+void add_meta_start() {
     const tp::DocInfo& d = tp::docinfo();
     if (!st().html_ignore_8bit)
         add_line("<meta http-equiv=\"Content-Type\" content=\"text/html;charset=iso-8859-1\">");
     add_line("<meta name=\"Generator\" content=\"KIV6 PL13 for DOS\">");
     if (!d.author.empty()) add_joined({"<meta name=\"Author\" content=\"", d.author, "\">"});
-    if (e && !e->rare().keywords.empty())
-        add_joined({"<meta name=\"Keywords\" content=\"", e->rare().keywords, "\">"});
-    if (e && !e->rare().description.empty())
-        add_joined({"<meta name=\"Description\" content=\"", e->rare().description, "\">"});
+}
+
+void add_node_meta(const node_entry& e) {
+    if (!e.rare().keywords.empty())
+        add_joined({"<meta name=\"Keywords\" content=\"", e.rare().keywords, "\">"});
+    if (!e.rare().description.empty())
+        add_joined({"<meta name=\"Description\" content=\"", e.rare().description, "\">"});
+}
+
+void add_meta_end() {
+    const tp::DocInfo& d = tp::docinfo();
     if (!d.webmasteremail.empty()) {
         add_joined({"<meta name=\"Email\" content=\"", d.webmasteremail, "\">"});
         add_joined({"<link rev=made href=\"mailto:", d.webmasteremail, "\" title=\"E-Mail\">"});
@@ -344,6 +365,12 @@ void add_meta_lines(const node_entry* e) {
         if (st().toc_used)
             add_joined({"<link rel=toc href=\"", main, "\" title=\"", words().contents, "\">"});
     }
+}
+
+void add_meta_lines(const node_entry* e) {
+    add_meta_start();
+    if (e) add_node_meta(*e);
+    add_meta_end();
 }
 
 }  // namespace
@@ -608,6 +635,67 @@ void add_raw_footer() {
     copy_raw_file(!e.rare().raw_footer.empty() ? e.rare().raw_footer : node_table.raw_footer);
 }
 
+// Whether a node sets colours or a background image of its own for its page.
+bool has_own_looks(const node_entry& e) {
+    const node_rare& r = e.rare();
+    if (!r.backimage.empty()) return true;
+    for (const auto& colour : r.colour)
+        if (!colour.empty()) return true;
+    return false;
+}
+
+// The parts of a page head that are the same on every page of a run, made when the first page
+// is opened (the settings they come from are all given in the preamble) through the functions
+// that write them, and made again when the time in the date line changes.
+struct PageParts {
+    bool known = false;
+    std::string date_line;   // the date line that head_start holds
+    Lines head_start;        // DOCTYPE and date lines, "<html>", "<head>", "<title>"
+    std::string title_base;  // the document title of the title line
+    std::string title_lead;  // the same with ": ", before a node's title
+    Lines meta_start;        // "</title>" and the meta lines before a node's keywords
+    Lines meta_end;          // the lines after a node's description, and "</head>"
+    Lines body;              // the body tag of a page without looks of its own
+    Lines font_open;         // the font line, when there is one
+};
+PageParts page_parts_state;
+
+void reset_page_parts() { page_parts_state = PageParts{}; }
+
+// The lines put together since the page text was last empty (which it is when this starts).
+Lines take_page_text() {
+    Lines taken = std::move(page_text);
+    page_text.clear();
+    return taken;
+}
+
+const PageParts& page_parts() {
+    PageParts& p = page_parts_state;
+    update_date_line();
+    if (p.known && p.date_line == html_pages.date_line) return p;
+    p.known = true;
+    p.date_line = html_pages.date_line;
+    add_doctype_lines();
+    add_line("<html>");
+    add_line("<head>");
+    add_line("<title>");
+    p.head_start = take_page_text();
+    p.title_base = title_line_base();
+    p.title_lead = p.title_base.empty() ? std::string() : p.title_base + ": ";
+    add_line("</title>");
+    add_meta_start();
+    p.meta_start = take_page_text();
+    add_meta_end();
+    add_line("</head>");
+    p.meta_end = take_page_text();
+    const node_entry doc;  // no settings of its own: the document-wide colours
+    add_body_tag(doc, node_table.backimage);
+    p.body = take_page_text();
+    add_font_open_line();
+    p.font_open = take_page_text();
+    return p;
+}
+
 // Opens the page file of the node just started and writes its head. False when the file could
 // not be opened (the heading is then skipped).
 bool open_page(int index) {
@@ -634,17 +722,24 @@ bool open_page(int index) {
     hp.current_file = page;
 
     const node_entry& e = node(index);
-    std::string title = title_line_base();
+    const PageParts& parts = page_parts();
+    page_text.add(parts.head_start);
     if (index > 0) {
-        if (!title.empty()) title += ": ";
-        title += detail::shown_title(index);
+        page_text.text += parts.title_lead;
+        detail::append_shown_title(page_text.text, index);
+    } else {
+        page_text.text += parts.title_base;
     }
-    add_head_start(title);
-    add_meta_lines(&e);
-    add_line("</head>");
-    add_body_tag(e, page_backimage(e));
+    page_text.end_line();
+    page_text.add(parts.meta_start);
+    add_node_meta(e);
+    page_text.add(parts.meta_end);
+    if (has_own_looks(e))
+        add_body_tag(e, page_backimage(e));
+    else
+        page_text.add(parts.body);
     add_raw_header(e);
-    add_font_open_line();
+    page_text.add(parts.font_open);
     write_page_text();
     write_node_targets();
     if (is_html()) html_page_top();
