@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "chr/byte_sets.h"
 #include "chr/chr.h"
 #include "file/file.h"
 #include "kiv/format.h"
@@ -214,6 +215,16 @@ void append_button_image(std::string& out, Button b) {
 // which is the same as its top bar, is this text again.
 Lines bar_text;
 
+// The home button's line of the pages other than the main page, with its line end.
+struct HomeLine {
+    bool known = false;
+    std::string line;
+};
+HomeLine home_line;
+
+// The bytes tilde_forms changes: the tilde and its two marks.
+constexpr chr::ByteSet kTildeBytes = chr::byte_set({'~', chr::kNbspMark, chr::kTildeMark});
+
 void bar_out(std::string_view line) { bar_text.add(line); }
 
 // A forced link to a node, with a button image; with !no_images the link's text becomes
@@ -227,9 +238,15 @@ void write_node_button(int index, Button b, std::string_view text) {
         bar_text.end_line();
         return;
     }
-    static std::string name;  // kept from one button to the next
-    name = label(entry).name;
-    chr::tilde_forms(name);
+    // The name as links show it: a name without a tilde or its marks is that already.
+    const std::string& label_name = label(entry).name;
+    std::string_view name = label_name;
+    if (chr::find_byte_in(label_name, 0, kTildeBytes) != label_name.size()) {
+        static std::string formed;  // kept from one button to the next
+        formed = label_name;
+        chr::tilde_forms(formed);
+        name = formed;
+    }
     if (!no_images) {
         detail::append_html_link(line, label(entry), name, button_file(b), button_size_text(b));
         bar_text.end_line();
@@ -430,7 +447,16 @@ void write_bar_lines(int p, const node_entry& pe) {
             bar_text.end_line();
         }
     } else {
-        write_main_link(Button::home, words().html_home, words().html_home, {}, "[ ");
+        // The same line on every page but the main one: made once a run.
+        if (!home_line.known) {
+            const size_t from = bar_text.text.size();
+            write_main_link(Button::home, words().html_home, words().html_home, {}, "[ ");
+            home_line.line.assign(bar_text.text, from);
+            home_line.known = true;
+        } else {
+            bar_text.text += home_line.line;
+            ++bar_text.count;
+        }
     }
 
     // Up.
@@ -660,7 +686,10 @@ struct PageParts {
 };
 PageParts page_parts_state;
 
-void reset_page_parts() { page_parts_state = PageParts{}; }
+void reset_page_parts() {
+    page_parts_state = PageParts{};
+    home_line = HomeLine{};
+}
 
 // The lines put together since the page text was last empty (which it is when this starts).
 Lines take_page_text() {
