@@ -95,12 +95,16 @@ constexpr chr::ByteSet kShownTitleBytes =
     chr::byte_set({'!', chr::kSoftHyphenMark, '~', chr::kNbspMark, chr::kTildeMark});
 }  // namespace
 
+bool has_shown_form_bytes(std::string_view title) {
+    return chr::find_byte_in(title, 0, kShownTitleBytes) != title.size();
+}
+
 void append_shown_title(std::string& out, int index) {
     const std::string& title = node(index).title;
-    if (chr::find_byte_in(title, 0, kShownTitleBytes) == title.size())
-        out += title;
-    else
+    if (has_shown_form_bytes(title))
         out += shown_title(index);
+    else
+        out += title;
 }
 
 namespace {
