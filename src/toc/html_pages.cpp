@@ -227,6 +227,50 @@ constexpr chr::ByteSet kTildeBytes = chr::byte_set({'~', chr::kNbspMark, chr::kT
 
 void bar_out(std::string_view line) { bar_text.add(line); }
 
+// The parts of a node button's link that are the same on every page of a run: the suffixes of
+// the page names, and for each button what stands between the page name and the shown name
+// and what follows the shown name. Made at a run's first use of each.
+constexpr size_t kButtons = 13;
+struct ButtonPieces {
+    bool suffixes_known = false;
+    std::string page_suffix;  // of every page but the main one
+    std::string main_suffix;  // of the main page: the suffix its output name was given
+    bool known[kButtons] = {};
+    std::string before_name[kButtons];  // "\"", the frame target, "><img src=...", " alt=\""
+    std::string after_name[kButtons];   // "\" border=0", the size, "></a>"
+};
+ButtonPieces button_pieces;
+
+// The link of an image button to a node's page, as append_html_link makes it for a node's own
+// entry: the page's file, the frame target and the image with the name as its alt text.
+void append_image_button(std::string& out, const label_entry& e, std::string_view name,
+                         Button b) {
+    ButtonPieces& bp = button_pieces;
+    if (!bp.suffixes_known) {
+        bp.suffixes_known = true;
+        bp.page_suffix = kiv::options.force_long ? ".html" : ".htm";
+        bp.main_suffix = bp.page_suffix;
+        if (!kiv::output_to_stdout() && !kiv::settings.html_frames_layout) {
+            std::string suffix = file::fsplit(kiv::options.output_name).suffix;
+            if (!suffix.empty()) bp.main_suffix = suffix;
+        }
+    }
+    const size_t slot = static_cast<size_t>(b);
+    if (!bp.known[slot]) {
+        bp.known[slot] = true;
+        bp.before_name[slot] = str::concat({"\"", detail::html_frame_target_attr(),
+                                            "><img src=\"", button_file(b), "\" alt=\""});
+        bp.after_name[slot] = str::concat({"\" border=0", button_size_text(b), "></a>"});
+    }
+    const int page = html_page_of(e.node);
+    out += "<a href=\"";
+    detail::append_html_page_file(out, page);
+    out += page == 0 ? bp.main_suffix : bp.page_suffix;
+    out += bp.before_name[slot];
+    out += name;
+    out += bp.after_name[slot];
+}
+
 // A forced link to a node, with a button image; with !no_images the link's text becomes
 // `text` and the line starts with "| ".
 void write_node_button(int index, Button b, std::string_view text) {
@@ -248,7 +292,10 @@ void write_node_button(int index, Button b, std::string_view text) {
         name = formed;
     }
     if (!no_images) {
-        detail::append_html_link(line, label(entry), name, button_file(b), button_size_text(b));
+        if (label(entry).is_node && static_cast<size_t>(b) < kButtons)
+            append_image_button(line, label(entry), name, b);
+        else
+            detail::append_html_link(line, label(entry), name, button_file(b), button_size_text(b));
         bar_text.end_line();
         return;
     }
@@ -689,6 +736,7 @@ PageParts page_parts_state;
 void reset_page_parts() {
     page_parts_state = PageParts{};
     home_line = HomeLine{};
+    button_pieces = ButtonPieces{};
 }
 
 // The lines put together since the page text was last empty (which it is when this starts).
