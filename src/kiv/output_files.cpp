@@ -149,8 +149,11 @@ file::FileId id_of(const struct stat& st) {
 
 }  // namespace
 
-std::FILE* open_output_file(const std::string& name, bool binary, const char* error_fmt) {
-    (void)binary;  // no line-end translation on this platform
+namespace {
+
+// A stream written only through the output blocks is handed whole blocks, which it writes at
+// once: it needs no buffer of its own (unbuffered).
+std::FILE* open_file(const std::string& name, const char* error_fmt, bool unbuffered) {
     RunFiles& f = run.files;
     WrittenFile w;
     w.name = name;
@@ -219,13 +222,27 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
         run.error = true;
         return nullptr;
     }
-    give_buffer(w.fp, w);
+    if (unbuffered)
+        std::setvbuf(w.fp, nullptr, _IONBF, 0);
+    else
+        give_buffer(w.fp, w);
     size_t index = f.written.size();
     f.written_by_name.emplace(std::move(resolved), index);
     if (target_id.known) f.written_by_id.emplace(key(target_id), index);
     if (temp_id.known) f.written_by_id.emplace(key(temp_id), index);
     f.written.push_back(std::move(w));
     return f.written.back().fp;
+}
+
+}  // namespace
+
+std::FILE* open_output_file(const std::string& name, bool binary, const char* error_fmt) {
+    (void)binary;  // no line-end translation on this platform
+    return open_file(name, error_fmt, false);
+}
+
+std::FILE* open_block_output_file(const std::string& name, const char* error_fmt) {
+    return open_file(name, error_fmt, true);
 }
 
 bool close_output_file(std::FILE* fp) {

@@ -453,7 +453,7 @@ bool html_switch_page_file(const std::string& name) {
     // The finished page is checked now and put in place when the run ends.
     if (kiv::run.out) kiv::close_output_file(kiv::run.out);
     kiv::run.out = nullptr;
-    std::FILE* fp = kiv::open_output_file(name, false, "couldn't open destination file <%s>");
+    std::FILE* fp = kiv::open_block_output_file(name, "couldn't open destination file <%s>");
     if (!fp) {
         kiv::run.fatal = true;
         msg::msg_state.fatal = true;
