@@ -137,10 +137,11 @@ void heading_tex(const node_entry& e, int level, bool invisible, const std::stri
     int inv = invisible ? 1 : 0;
     const char* form = kTexForms[level][inv];
     if (style_book()) form = level == 1 ? kTexChapter[inv] : kTexForms[level - 1][inv];
-    out_line("");
-    write_joined({form, title, "}"});
+    // The blank line, the heading command and its label are written at once.
     std::string label = chr::tex_label_name(title);
-    write_joined({"\\label{", label, "}"});
+    static std::string lines;  // kept from one heading to the next
+    lines.assign("\n").append(form).append(title).append("}\n\\label{").append(label).append("}\n");
+    kiv::out_lines(lines, 3);
     write_node_targets();
     if (kiv::fmt() == Format::pdf) {
         int target = node_table.target_counter;
