@@ -75,27 +75,34 @@ void upper_outside_markers(std::string& text) {
 
 void heading_asc(const node_entry& e, int level, const std::string& title,
                  const std::string& number) {
-    std::string line = number_and_title(number, title);
-    if (level == 1) {
-        out_line("");
-        out_line("");
-        if (!style_book()) {
-            out_line(line);
-            kiv::out_char_line('*', kiv::visible_length(line));
-        } else {
-            int width = kiv::settings.parwidth;
-            kiv::out_char_line('=', width);
-            out_line(chapter_word(e) + " " + trimmed(number));
-            out_line("");
-            out_line(title);
-            kiv::out_char_line('=', width);
+    if (level != 1 || !style_book()) {
+        // The blank lines, the heading and its underline are written at once.
+        static std::string lines;  // kept from one heading to the next
+        lines.assign(level == 1 ? "\n\n" : "\n");
+        const size_t from = lines.size();
+        if (!number.empty()) lines.append(number).append(" ");
+        lines.append(title);
+        const int width = kiv::visible_length(std::string_view(lines).substr(from));
+        lines += '\n';
+        long count = level == 1 ? 4 : 3;
+        if (level <= 3) {
+            const char rule = level == 1 ? '*' : level == 2 ? '=' : '-';
+            lines.append(static_cast<size_t>(std::max(width, 0)), rule) += '\n';
+            ++count;
         }
-    } else {
-        out_line("");
-        out_line(line);
-        if (level == 2) kiv::out_char_line('=', kiv::visible_length(line));
-        if (level == 3) kiv::out_char_line('-', kiv::visible_length(line));
+        lines += '\n';
+        kiv::out_lines(lines, count);
+        return;
     }
+    // A chapter of the book style: its word and number, then its title, between rules.
+    const int width = kiv::settings.parwidth;
+    out_line("");
+    out_line("");
+    kiv::out_char_line('=', width);
+    out_line(chapter_word(e) + " " + trimmed(number));
+    out_line("");
+    out_line(title);
+    kiv::out_char_line('=', width);
     out_line("");
 }
 
