@@ -26,6 +26,12 @@ std::string main_base_name() {
 
 // The number in lower-case hexadecimal digits, at least `width` of them ("%0*x").
 void append_hex(std::string& out, unsigned value, size_t width) {
+    if (width == 2 && value < 0x100) {  // nearly every part of a page name
+        static constexpr char kHex[] = "0123456789abcdef";
+        const char pair[2] = {kHex[value >> 4], kHex[value & 0xF]};
+        out.append(pair, 2);
+        return;
+    }
     char digits[16];
     const char* end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
     const size_t n = static_cast<size_t>(end - digits);
