@@ -5,10 +5,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace file {
 
@@ -83,12 +91,130 @@ bool TextReader::open(const std::string& name) {
 
 bool TextReader::fill() {
     if (!fp_) return false;
-    if (buf_.empty()) buf_.resize(kBlockSize);
-    len_ = std::fread(buf_.data(), 1, buf_.size(), fp_);
+    // Room for the scan to read whole masks of 64 bytes past the last byte read.
+    if (buf_.empty()) buf_.resize(kBlockSize + kChunk);
+    len_ = std::fread(buf_.data(), 1, kBlockSize, fp_);
     pos_ = 0;
-    // One scan of the block: a block without CR needs no CR search in each of its lines.
-    block_has_cr_ = len_ > 0 && std::memchr(buf_.data(), '\r', len_) != nullptr;
-    return len_ > 0;
+    if (len_ == 0) return false;
+    scan_block();
+    start_cursors();
+    return true;
+}
+
+namespace {
+
+using Mask = unsigned long long;
+
+#if defined(__SSE2__)
+
+// Sixteen bytes at a time, each compare's 16-bit mask stored in its place of the 64-bit
+// masks (the machine is little-endian). The CR compare is made only for a block with a CR.
+template <bool kWithCr>
+void scan_masks_sse2(const char* bytes, size_t chunks, Mask* ends, Mask* bangs, Mask* high) {
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), bang = _mm_set1_epi8('!');
+    auto* e16 = reinterpret_cast<unsigned char*>(ends);
+    auto* b16 = reinterpret_cast<unsigned char*>(bangs);
+    auto* h16 = reinterpret_cast<unsigned char*>(high);
+    for (size_t i = 0; i < chunks * 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
+        __m128i is_end = _mm_cmpeq_epi8(v, lf);
+        if (kWithCr) is_end = _mm_or_si128(is_end, _mm_cmpeq_epi8(v, cr));
+        const auto e = static_cast<unsigned short>(_mm_movemask_epi8(is_end));
+        const auto b = static_cast<unsigned short>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, bang)));
+        const auto h = static_cast<unsigned short>(_mm_movemask_epi8(v));
+        std::memcpy(e16 + 2 * i, &e, 2);
+        std::memcpy(b16 + 2 * i, &b, 2);
+        std::memcpy(h16 + 2 * i, &h, 2);
+    }
+}
+
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KIV_SCAN_AVX2 1
+
+// The same, thirty-two bytes at a time, for machines that have AVX2 (asked at run time).
+template <bool kWithCr>
+__attribute__((target("avx2"))) void scan_masks_avx2(const char* bytes, size_t chunks,
+                                                     Mask* ends, Mask* bangs, Mask* high) {
+    const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
+    const __m256i bang = _mm256_set1_epi8('!');
+    auto* e32 = reinterpret_cast<unsigned char*>(ends);
+    auto* b32 = reinterpret_cast<unsigned char*>(bangs);
+    auto* h32 = reinterpret_cast<unsigned char*>(high);
+    for (size_t i = 0; i < chunks * 2; ++i) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * i));
+        __m256i is_end = _mm256_cmpeq_epi8(v, lf);
+        if (kWithCr) is_end = _mm256_or_si256(is_end, _mm256_cmpeq_epi8(v, cr));
+        const auto e = static_cast<unsigned>(_mm256_movemask_epi8(is_end));
+        const auto b = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, bang)));
+        const auto h = static_cast<unsigned>(_mm256_movemask_epi8(v));
+        std::memcpy(e32 + 4 * i, &e, 4);
+        std::memcpy(b32 + 4 * i, &b, 4);
+        std::memcpy(h32 + 4 * i, &h, 4);
+    }
+}
+
+bool has_avx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+#endif
+
+#if !defined(__SSE2__)
+
+// One byte at a time, where there is no SSE2.
+void scan_masks_bytes(const char* bytes, size_t chunks, Mask* ends, Mask* bangs, Mask* high) {
+    for (size_t k = 0; k < chunks; ++k) {
+        Mask e = 0, b = 0, h = 0;
+        for (size_t j = 0; j < 64; ++j) {
+            const unsigned char c = static_cast<unsigned char>(bytes[64 * k + j]);
+            const Mask bit = Mask{1} << j;
+            if (c == '\n' || c == '\r') e |= bit;
+            if (c == '!') b |= bit;
+            if (c >= 0x80) h |= bit;
+        }
+        ends[k] = e;
+        bangs[k] = b;
+        high[k] = h;
+    }
+}
+
+#endif
+
+}  // namespace
+
+void TextReader::scan_block() {
+    const size_t chunks = (len_ + kChunk - 1) / kChunk;
+    // The bytes after the last one read are zeros, which set no bit.
+    std::memset(buf_.data() + len_, 0, chunks * kChunk - len_);
+    ends_.resize(chunks);
+    bangs_.resize(chunks);
+    high_.resize(chunks);
+    const bool with_cr = std::memchr(buf_.data(), '\r', len_) != nullptr;
+#if defined(KIV_SCAN_AVX2)
+    if (has_avx2()) {
+        if (with_cr)
+            scan_masks_avx2<true>(buf_.data(), chunks, ends_.data(), bangs_.data(), high_.data());
+        else
+            scan_masks_avx2<false>(buf_.data(), chunks, ends_.data(), bangs_.data(), high_.data());
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    if (with_cr)
+        scan_masks_sse2<true>(buf_.data(), chunks, ends_.data(), bangs_.data(), high_.data());
+    else
+        scan_masks_sse2<false>(buf_.data(), chunks, ends_.data(), bangs_.data(), high_.data());
+#else
+    scan_masks_bytes(buf_.data(), chunks, ends_.data(), bangs_.data(), high_.data());
+#endif
+}
+
+void TextReader::start_cursors() {
+    next_bang_ = detail::first_bit_in(bangs_.data(), 0, len_);
+    next_high_ = detail::first_bit_in(high_.data(), 0, len_);
 }
 
 int TextReader::peek() {
@@ -106,27 +232,13 @@ void TextReader::skip_line_end() {
     }
 }
 
-const char* TextReader::line_end_in(const char* start, size_t avail) const {
-    const char* const end = start + avail;
-    const char* p = static_cast<const char*>(std::memchr(start, '\n', avail));
-    if (!p) p = end;
-    if (block_has_cr_) {
-        if (const void* cr = std::memchr(start, '\r', static_cast<size_t>(p - start)))
-            p = static_cast<const char*>(cr);
-    }
-    return p;
-}
-
-void TextReader::take_line_end(const char* p) {
-    // A LF, or a CR LF inside the block, is taken here; a CR at the block's end may be
-    // followed by the LF that begins the next block.
-    if (*p == '\n') {
-        ++pos_;
-    } else if (pos_ + 1 < len_) {
+void TextReader::take_cr() {
+    // A CR LF inside the block is taken here; a CR at the block's end may be followed by the
+    // LF that begins the next block.
+    if (pos_ + 1 < len_)
         pos_ += buf_[pos_ + 1] == '\n' ? 2 : 1;
-    } else {
+    else
         skip_line_end();
-    }
 }
 
 bool TextReader::getline(std::string& line, size_t limit) {
@@ -136,13 +248,12 @@ bool TextReader::getline(std::string& line, size_t limit) {
     while (line.size() < limit) {
         if (pos_ == len_ && !fill()) return true;  // the last line has no line end
         const size_t avail = std::min(len_ - pos_, limit - line.size());
-        const char* const start = buf_.data() + pos_;
-        const char* const p = line_end_in(start, avail);
-        const size_t taken = static_cast<size_t>(p - start);
-        line.append(start, taken);
-        pos_ += taken;
+        const size_t end = detail::first_bit_in(ends_.data(), pos_, pos_ + avail);
+        const size_t taken = end - pos_;
+        line.append(buf_.data() + pos_, taken);
+        pos_ = end;
         if (taken == avail) continue;
-        take_line_end(p);
+        take_line_end(end);
         return true;
     }
     // The limit was reached: a line end right at the limit belongs to this line.
@@ -150,24 +261,15 @@ bool TextReader::getline(std::string& line, size_t limit) {
     return true;
 }
 
-bool TextReader::next_line(std::string_view& line, size_t limit) {
+bool TextReader::next_line_across(std::string_view& line, size_t limit) {
     if (!fp_) return false;
-    if (pos_ == len_ && !fill()) return false;
-    const size_t avail = std::min(len_ - pos_, limit);
-    const char* const start = buf_.data() + pos_;
-    const char* const p = line_end_in(start, avail);
-    const size_t taken = static_cast<size_t>(p - start);
-    // A CR as the last byte of the block may begin a CR LF: the next block is read to see,
-    // which would overwrite the line, so that line takes the copying path.
-    const bool cr_at_block_end = taken < avail && *p == '\r' && pos_ + taken + 1 == len_;
-    if (taken < avail && !cr_at_block_end) {
-        // The line and its end lie inside the block, within the limit.
-        line = std::string_view(start, taken);
-        pos_ += taken;
-        take_line_end(p);
-        return true;
+    if (pos_ == len_) {
+        if (!fill()) return false;
+        // The new block may hold the whole line.
+        if (size_t end; line_in_block(limit, end)) return next_line(line, limit);
     }
     // Nothing is taken yet: the line is put together across the blocks.
+    facts_ = LineFacts{};
     if (!getline(spill_, limit)) return false;
     line = spill_;
     return true;

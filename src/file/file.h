@@ -2,9 +2,12 @@
 // creating output files.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace file {
 
@@ -40,6 +43,43 @@ std::string resolved_name(const std::string& name);
 // Forgets the folders resolved so far (start of a run).
 void reset_resolve_state();
 
+namespace detail {
+
+// The offset of the first set bit of a bit string kept in 64-bit masks, bit i of mask k
+// standing for byte 64 * k + i, for a byte in [from, to); `to` when there is none.
+inline size_t first_bit_in(const unsigned long long* masks, size_t from, size_t to) {
+    constexpr size_t kBits = 64;
+    if (from >= to) return to;
+    size_t base = from - from % kBits;
+    unsigned long long m = masks[base / kBits] >> (from % kBits);
+    if (m != 0) return std::min(from + static_cast<size_t>(std::countr_zero(m)), to);
+    for (base += kBits; base < to; base += kBits) {
+        m = masks[base / kBits];
+        if (m != 0) return std::min(base + static_cast<size_t>(std::countr_zero(m)), to);
+    }
+    return to;
+}
+
+}  // namespace detail
+
+// What the scan of a block found in the line `next_line` gave last: where its "!" lie and
+// whether it holds a byte above 0x7F. A line put together across two blocks (or cut at the
+// limit) was not scanned: `known` is false then. Valid up to the next call of the reader.
+struct LineFacts {
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    bool known = false;
+    size_t first_bang = kNone;  // offset in the line
+    bool has_8bit = false;
+    const unsigned long long* bang_masks = nullptr;  // the block's "!" masks
+    size_t start = 0;                                 // the line's offset in the block
+
+    // The first "!" after offset `i` of the line and before `size`, or kNone.
+    size_t next_bang(size_t i, size_t size) const {
+        const size_t at = detail::first_bit_in(bang_masks, start + i + 1, start + size);
+        return at < start + size ? at - start : kNone;
+    }
+};
+
 // A text file read line by line. Lines longer than the limit arrive as several lines.
 class TextReader {
 public:
@@ -57,7 +97,32 @@ public:
     bool getline(std::string& line, size_t limit);
     // The same line as a view, valid up to the next call: it points into the block read from
     // the file, so a line that lies inside the block is not copied.
-    bool next_line(std::string_view& line, size_t limit);
+    bool next_line(std::string_view& line, size_t limit) {
+        size_t end;
+        if (!line_in_block(limit, end)) return next_line_across(line, limit);
+        facts_.known = true;
+        facts_.bang_masks = bangs_.data();
+        facts_.start = pos_;
+        const size_t bang = next_bang();
+        facts_.first_bang = bang < end ? bang - pos_ : LineFacts::kNone;
+        facts_.has_8bit = next_high() < end;
+        line = std::string_view(buf_.data() + pos_, end - pos_);
+        take_line_end(end);
+        return true;
+    }
+    // The facts of the line the last `next_line` gave.
+    const LineFacts& line_facts() const { return facts_; }
+    // Takes the whole lines that lie inside the block without a "!" and within the limit, up
+    // to the first that holds one or that `next_line` must put together; returns how many
+    // lines were taken (each would have come from `next_line` as one line).
+    unsigned skip_lines_without_bang(size_t limit) {
+        if (pos_ >= len_) return 0;
+        // A line ending before the block's next "!" holds none.
+        const size_t bang = next_bang();
+        unsigned taken = 0;
+        for (size_t end; line_in_block(limit, end) && end < bang; ++taken) take_line_end(end);
+        return taken;
+    }
     void close();
     // Why the last open failed: the system's text, or "not a regular file".
     const std::string& error_text() const { return error_; }
@@ -70,22 +135,61 @@ private:
 
     // Takes the line end at pos_ (LF, CR LF or CR) when there is one.
     void skip_line_end();
-    // The first line end byte in [start, start + avail), or start + avail when there is none.
-    const char* line_end_in(const char* start, size_t avail) const;
 
     static constexpr size_t kBlockSize = size_t{1} << 16;
+    static constexpr size_t kChunk = 64;  // bytes per bit mask of the block scan
+
+    // Scans the block once: one bit per byte for the line end bytes (LF, CR), the "!" and
+    // the bytes above 0x7F, in masks of 64 bytes.
+    void scan_block();
+    void start_cursors();  // next_bang_ and next_high_ for the block just scanned
+    // True when the next line lies in the block up to its line end byte `end`, within the
+    // limit; false when `next_line` has to put it together (the block is used up, the line
+    // crosses its end or reaches the limit, or ends at a CR that is the block's last byte).
+    bool line_in_block(size_t limit, size_t& end) const {
+        if (pos_ >= len_) return false;
+        const size_t stop = pos_ + std::min(len_ - pos_, limit);
+        end = detail::first_bit_in(ends_.data(), pos_, stop);
+        return end < stop && !(end + 1 == len_ && buf_[end] == '\r');
+    }
+    // The first "!" and the first 8-bit byte at or after pos_ in the block (len_ for none).
+    // Each is searched for again only once pos_ has passed the one found before, so a line
+    // before them costs a comparison.
+    size_t next_bang() {
+        if (next_bang_ < pos_) next_bang_ = detail::first_bit_in(bangs_.data(), pos_, len_);
+        return next_bang_;
+    }
+    size_t next_high() {
+        if (next_high_ < pos_) next_high_ = detail::first_bit_in(high_.data(), pos_, len_);
+        return next_high_;
+    }
+    // The line that `line_in_block` refused, put together from the blocks.
+    bool next_line_across(std::string_view& line, size_t limit);
 
     std::FILE* fp_ = nullptr;
     FileId id_;
     std::string error_;
-    // Takes the line end byte at p (pos_ points at it).
-    void take_line_end(const char* p);
+    // Moves past the line end byte at `end`, a LF, a CR or the CR of a CR LF.
+    void take_line_end(size_t end) {
+        pos_ = end;
+        if (buf_[end] == '\n')
+            ++pos_;
+        else
+            take_cr();
+    }
+    // Takes the CR at pos_, and the LF after it (which may begin the next block).
+    void take_cr();
 
     std::string buf_;  // a block of the file; bytes [pos_, len_) are not taken yet
     std::string spill_;  // a line that crosses the end of a block or reaches the limit
     size_t pos_ = 0;
     size_t len_ = 0;
-    bool block_has_cr_ = false;  // the block holds a CR somewhere
+    // Per 64 bytes of the block: its line end bytes, its "!", its 8-bit bytes.
+    std::vector<unsigned long long> ends_, bangs_, high_;
+    // No "!" lies in the block between the place of the last search and next_bang_, no 8-bit
+    // byte before next_high_; both are set for the start of each new block.
+    size_t next_bang_ = 0, next_high_ = 0;
+    LineFacts facts_;
 };
 
 // True when both names exist and name the same file.

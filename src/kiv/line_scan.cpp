@@ -14,18 +14,32 @@ namespace kiv {
 
 namespace {
 
-// Notes what the "!" at `i` may start; false once nothing later can add to `found`.
+// True when `tail` begins with the name of a block kind.
+bool names_block_kind(std::string_view tail) {
+    for (std::string_view name : kBlockKindNames)
+        if (tail.starts_with(name)) return true;
+    return false;
+}
+
+// Notes what the "!" at `i` starts; false once nothing later can add to `found`.
 bool note_bang(std::string_view line, size_t i, BangStarts& found) {
     if (i + 2 >= line.size()) return false;
     const char second = line[i + 1], third = line[i + 2];
     if (second == 'i' && (third == 'd' || third == 'n') && i > 0 && line[i - 1] == '(')
         found.index_placeholder = true;
-    if ((second == 'i' && third == 'f') || (second == 'e' && third == 'l')) {
+    if (second == 'i' && third == 'f') {
         found.conditional = true;
-    } else if ((second == 'b' && third == 'e') || (second == 'e' && third == 'n')) {
+        return true;
+    }
+    if (second != 'b' && second != 'e') return true;
+    const std::string_view rest = line.substr(i + 1);
+    if (rest.starts_with("else") || rest.starts_with("endif")) {
         found.conditional = true;
-        const std::string_view rest = line.substr(i + 1);
-        if (rest.starts_with("begin_") || rest.starts_with("end_")) {
+    } else if (rest.starts_with("begin_") || rest.starts_with("end_")) {
+        const std::string_view kind = rest.substr(rest[0] == 'b' ? 6 : 4);
+        if (kind.starts_with("ignore")) {
+            found.conditional = true;
+        } else if (names_block_kind(kind)) {
             found.block_marker = true;
             return false;
         }
@@ -34,6 +48,20 @@ bool note_bang(std::string_view line, size_t i, BangStarts& found) {
 }
 
 }  // namespace
+
+LineScan scan_line(std::string_view line, const file::LineFacts& facts) {
+    LineScan scan;
+    scan.has_8bit = facts.has_8bit;
+    scan.has_bang = facts.first_bang != file::LineFacts::kNone;
+    for (size_t i = facts.first_bang; i != file::LineFacts::kNone; i = facts.next_bang(i, line.size())) {
+        // Everything a "!" may start goes on with "i", "e" or "b"; the style placeholders and
+        // most commands do not.
+        const char second = i + 1 < line.size() ? line[i + 1] : '\0';
+        if (second != 'i' && second != 'e' && second != 'b') continue;
+        if (!note_bang(line, i, scan.bangs)) break;
+    }
+    return scan;
+}
 
 #if defined(__SSE2__)
 
@@ -63,6 +91,7 @@ LineScan scan_line(std::string_view line) {
         high |= static_cast<unsigned>(_mm_movemask_epi8(bytes)) >> skip;
         if (!looking) continue;
         unsigned bangs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, bang))) >> skip;
+        if (bangs != 0) scan.has_bang = true;
         for (; bangs != 0; bangs &= bangs - 1) {
             const size_t i = base + static_cast<size_t>(std::countr_zero(bangs));
             if (!note_bang(line, i, scan.bangs)) {
@@ -83,6 +112,7 @@ LineScan scan_line(std::string_view line) {
     LineScan scan;
     for (size_t i = line.find('!'); i != std::string_view::npos; i = line.find('!', i + 1))
         if (!note_bang(line, i, scan.bangs)) break;
+    scan.has_bang = line.find('!') != std::string_view::npos;
     scan.has_8bit = str::find_8bit(line) != std::string_view::npos;
     return scan;
 }

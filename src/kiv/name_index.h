@@ -51,7 +51,7 @@ public:
             std::memcpy(&head, name.data(), 8);
             std::memcpy(&tail, name.data() + n - 8, 8);
         } else {
-            std::memcpy(&head, name.data(), n);
+            head = short_name_bits(name);
         }
         uint64_t h = (head * 0x9E3779B97F4A7C15ULL) ^ (tail * 0xC2B2AE3D27D4EB4FULL) ^ n;
         h *= 0x165667B19E3779F9ULL;
@@ -59,6 +59,22 @@ public:
     }
 
 private:
+    // All bytes of a name shorter than eight bytes, read with loads of a fixed size (a copy of
+    // a variable length would be a library call): two four-byte loads that may overlap, or
+    // the first, middle and last byte.
+    static uint64_t short_name_bits(std::string_view name) {
+        const size_t n = name.size();
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(name.data());
+        if (n >= 4) {
+            uint32_t lo, hi;
+            std::memcpy(&lo, p, 4);
+            std::memcpy(&hi, p + n - 4, 4);
+            return lo | (uint64_t{hi} << 32);
+        }
+        if (n == 0) return 0;
+        return p[0] | (uint64_t{p[n / 2]} << 8) | (uint64_t{p[n - 1]} << 16);
+    }
+
     struct Slot {
         std::string_view name;
         Value value{};

@@ -344,6 +344,29 @@ bool plain_command_line(std::string_view line) {
     return true;
 }
 
+// The name of a plain !label or !l line (see plain_command_line) without splitting it into
+// words: the words after the command joined by single blanks, which is what parameters()
+// gives. Such a line is too short to reach the word limit. False for any other line.
+// `buffer` holds the name when blanks had to be joined.
+bool plain_label_name(std::string_view line, const Pass1Handlers* handlers, std::string& buffer,
+                      std::string_view& name) {
+    if (!handlers || handlers->document || !handlers->anywhere ||
+        handlers->anywhere->run != add_label_command || line.size() >= 2 * kMaxWords)
+        return false;
+    const size_t first = line.find_first_not_of(' ', line.find(' '));
+    if (first == std::string_view::npos) {
+        name = {};
+        return true;
+    }
+    name = line.substr(first, line.find_last_not_of(' ') + 1 - first);
+    if (name.find("  ") == std::string_view::npos) return true;
+    buffer.clear();
+    for (size_t i = 0; i < name.size(); ++i)
+        if (name[i] != ' ' || name[i - 1] != ' ') buffer += name[i];
+    name = buffer;
+    return true;
+}
+
 // The rest of the line after its first word, for !docinfo.
 std::string_view after_first_word(std::string_view line) {
     size_t i = line.find_first_of(" \t");
@@ -366,6 +389,14 @@ void pass1_line(std::string& line) {
 
     // A line the chain leaves alone keeps the command word just looked up.
     const bool unchanged = plain_command_line(line);
+    if (unchanged) {
+        static std::string joined;
+        if (std::string_view name; plain_label_name(line, known, joined, name)) {
+            clear_words();
+            toc::add_label(name, false, pass1_state.popup);
+            return;
+        }
+    }
     if (!unchanged) text_chain_pass1(line);
     clear_words();
     add_words(line);

@@ -135,19 +135,29 @@ bool opens_command(std::string_view line) {
     return i < line.size() && line[i] == '!' && (i + 1 == line.size() || line[i + 1] != '/');
 }
 
+// The scan of a source line, from the facts of the reader's block scan where it has them.
+LineScan scan_source_line(std::string_view line, const file::LineFacts& facts) {
+    if (!facts.known) return scan_line(line);
+    if (facts.first_bang == file::LineFacts::kNone) {
+        LineScan none;
+        none.has_8bit = facts.has_8bit;
+        return none;
+    }
+    return scan_line(line, facts);
+}
+
 // Pass 1 sees only command lines outside suppressed parts and outside blocks. The line is
-// copied into `line` only when pass 1 has something to do with it.
-void pass1_pipeline(std::string_view source_line, std::string& line) {
+// copied into `line` only when pass 1 has something to do with it. The reader has skipped
+// the lines without "!" already; `scan` is that of the source line.
+void pass1_pipeline(std::string_view source_line, const LineScan& scan, std::string& line) {
     if (source_line.empty() || source_line[0] == '#') return;
-    // Without a "!" the line opens no command, conditional, block or index placeholder: the
-    // library's search says so faster than the scan below.
-    if (source_line.find('!') == std::string_view::npos) return;
+    // Without a "!" the line opens no command, conditional, block or index placeholder.
+    if (!scan.has_bang) return;
     PassState& ps = pass_state(Pass::pass1);
     // The input conversion writes no "!", "(", "#", blank or tab, nor any byte that follows a
     // "!" in a conditional keyword, a block marker, "(!id" or "(!in", so these tests hold for
     // the line before it too. An ordinary text line then only counts for the index placeholder
     // test, which needs the converted line only where "(!id" or "(!in" may begin its name.
-    const LineScan scan = scan_line(source_line);
     const BangStarts& bangs = scan.bangs;
     const bool text_only = !bangs.conditional && !opens_command(source_line);
     if (text_only && (ps.ignoring || ps.block_mode != BlockMode::none || settings.index_used ||
@@ -159,7 +169,8 @@ void pass1_pipeline(std::string_view source_line, std::string& line) {
     if (bangs.conditional && ps.block_mode == BlockMode::none) check_conditional(line, Pass::pass1);
     if (bangs.block_marker && !line.empty() && !ps.ignoring) block_markers_hook(line, Pass::pass1);
     if (line.empty() || ps.ignoring || ps.block_mode != BlockMode::none) return;
-    str::trim(line);
+    // The line came without its trailing blanks; only the input conversion could add one.
+    if (scan.has_8bit || line[0] == ' ' || line[0] == '\t') str::trim(line);
     if (!line.empty() && line[0] == '!' && (line.size() < 2 || line[1] != '/')) {
         pass1_line(line);
     } else if (!settings.index_used && (str::contains(line, "(!idx") || str::contains(line, "(!index"))) {
@@ -169,15 +180,16 @@ void pass1_pipeline(std::string_view source_line, std::string& line) {
     }
 }
 
-void pass2_pipeline(std::string& line) {
+// `scan` is that of the line as read; a line holding no "!" opens no "!raw", conditional or
+// block marker.
+void pass2_pipeline(std::string& line, LineScan scan) {
     PassState& ps = pass_state(Pass::pass2);
-    LineScan scan = scan_line(line);
     if (scan.has_8bit && line[0] != '#') {
         // The conversion may change the bytes beside a "!": the converted line is scanned.
         convert_input(line);
         scan = scan_line(line);
     }
-    if (ps.block_mode == BlockMode::none && !ps.ignoring) raw_line_hook(line);
+    if (scan.has_bang && ps.block_mode == BlockMode::none && !ps.ignoring) raw_line_hook(line);
     bool comment = !line.empty() && line[0] == '#';
     if (!comment) {
         const BangStarts bangs = line.empty() ? BangStarts{} : scan.bangs;
@@ -278,18 +290,26 @@ bool read_source(const std::string& name, const std::function<void()>& on_open) 
     std::string line;
     line.reserve(kMaxLineLength + 1);
     std::string_view source_line;
-    while (!reading_stops() && in.next_line(source_line, kMaxLineLength)) {
+    while (!reading_stops()) {
+        if (pass == Pass::pass1) {
+            // Pass 1 has nothing to do with a line without "!": the whole run of them is
+            // only counted.
+            const unsigned skipped = in.skip_lines_without_bang(kMaxLineLength);
+            r.files[level].line += skipped;
+            run.lines_pass1 += skipped;
+        }
+        if (!in.next_line(source_line, kMaxLineLength)) break;
         ++r.files[level].line;
         if (pass == Pass::pass1) ++run.lines_pass1;
         if (pass == Pass::pass2) ++run.lines_pass2;
         source_line = without_trailing_controls(source_line);
         if (pass == Pass::pass1) {
-            pass1_pipeline(source_line, line);
+            pass1_pipeline(source_line, scan_source_line(source_line, in.line_facts()), line);
             continue;
         }
         line.assign(source_line);
         if (pass == Pass::pass2)
-            pass2_pipeline(line);
+            pass2_pipeline(line, scan_source_line(source_line, in.line_facts()));
         else
             collect_line(line);
     }

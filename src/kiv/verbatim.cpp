@@ -6,6 +6,7 @@
 
 #include "chr/chr.h"
 #include "env/env.h"
+#include "kiv/line_scan.h"
 #include "kiv/lists.h"
 #include "kiv/output.h"
 #include "kiv/paragraph.h"
@@ -130,10 +131,7 @@ struct FoundMarker {
     bool end = false;
 };
 
-// The names of the block kinds after "!begin_" and "!end_", in the order of kBlockKinds.
-constexpr std::string_view kBlockKindNames[] = {
-    "verbatim", "raw", "table", "sourcecode", "comment", "linedraw", "preformatted",
-};
+// kBlockKindNames (line_scan.h) names the kinds in the order of kBlockKinds.
 static_assert(std::size(kBlockKindNames) == std::size(kBlockKinds));
 
 // The first kind, in the order of kBlockKinds, whose name begins `tail`; -1 for none.

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -13,7 +13,34 @@ namespace toc::detail {
 
 class PatternTable {
 public:
-    static uint64_t hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+    // A hash of all the name's bytes, eight at a time, each word mixed in by a multiplication:
+    // label names often share long beginnings and ends ("Setting 12.3").
+    static uint64_t hash(std::string_view name) {
+        constexpr uint64_t kMul = 0x9E3779B97F4A7C15ULL;
+        const size_t n = name.size();
+        uint64_t h = n * kMul;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, name.data() + i, 8);
+            h = (h ^ w) * kMul;
+            h ^= h >> 29;
+        }
+        if (i < n) {
+            // The last eight bytes when there are as many (a load of fixed size), else the
+            // bytes one by one.
+            uint64_t w = 0;
+            if (n >= 8)
+                std::memcpy(&w, name.data() + n - 8, 8);
+            else
+                for (size_t j = 0; j < n; ++j)
+                    w |= uint64_t{static_cast<unsigned char>(name[j])} << (8 * j);
+            h = (h ^ w) * kMul;
+            h ^= h >> 29;
+        }
+        h *= 0xC2B2AE3D27D4EB4FULL;
+        return h ^ (h >> 32);
+    }
 
     // The pattern whose name (as `name_of` gives it) is `name`; -1 when there is none.
     template <typename NameOf>

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -61,8 +62,39 @@ std::vector<std::string> read_all(const std::string& content, size_t limit) {
     EXPECT_TRUE(r.open(name));
     std::vector<std::string> views;
     std::string_view view;
-    while (r.next_line(view, limit)) views.emplace_back(view);
+    while (r.next_line(view, limit)) {
+        views.emplace_back(view);
+        // The block scan's facts are those of the line itself.
+        const file::LineFacts& f = r.line_facts();
+        if (!f.known) continue;
+        const size_t bang = view.find('!');
+        EXPECT_EQ(f.first_bang, bang == std::string_view::npos ? file::LineFacts::kNone : bang)
+            << view;
+        const bool high = std::any_of(view.begin(), view.end(),
+                                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        EXPECT_EQ(f.has_8bit, high) << view;
+    }
     EXPECT_EQ(views, lines);
+    // Skipping the lines without "!" takes each of them as one line: the lines that remain
+    // are the same lines at the same numbers, and every line with "!" is among them.
+    EXPECT_TRUE(r.open(name));
+    size_t number = 0;
+    std::vector<size_t> seen;
+    for (;;) {
+        number += r.skip_lines_without_bang(limit);
+        if (!r.next_line(view, limit)) break;
+        if (number >= lines.size()) {
+            ADD_FAILURE() << "more lines than getline gave: " << view;
+            break;
+        }
+        EXPECT_EQ(view, lines[number]);
+        seen.push_back(number++);
+    }
+    EXPECT_EQ(number, lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find('!') == std::string::npos) continue;
+        EXPECT_TRUE(std::find(seen.begin(), seen.end(), i) != seen.end()) << lines[i];
+    }
     std::remove(name.c_str());
     return lines;
 }
@@ -131,6 +163,37 @@ TEST(FileReader, FolderIsNotReadable) {
 }
 
 }  // namespace
+
+// The block scan: "!" and 8-bit bytes on both sides of the 64-byte masks and of the blocks,
+// lines with and without "!" among long ones (a "!" only in a later piece of a line that the
+// limit cuts), CR LF and lone CR line ends.
+TEST(FileReader, BangsAndHighBytesOfEachLine) {
+    // With CR line ends among the LF ones, and with LF only (the lines without "!" are then
+    // counted by their LF, long ones among them).
+    for (const bool with_cr : {true, false}) {
+        std::string content;
+        for (int i = 0; i < 3000; ++i) {
+            const int kind = i % 7;
+            std::string line(static_cast<size_t>(i % 97), 'x');
+            if (kind == 1) line += '!';
+            if (kind == 2) line = "!" + line;
+            if (kind == 3) line += "\xe4!";
+            if (kind == 4 && i % 3 == 0) line = std::string(4100, 'y') + "!if";
+            if (kind == 5 && i % 5 == 0) line = std::string(4091 + static_cast<size_t>(i % 3), 'w');
+            if (kind == 6 && i % 4 == 0) line = std::string(9000, 'v');
+            content += line;
+            content += !with_cr ? "\n" : i % 11 == 0 ? "\r\n" : i % 13 == 0 ? "\r" : "\n";
+        }
+        const std::vector<std::string> lines = read_all(content, 4091);
+        EXPECT_GT(lines.size(), 3000u);  // the long lines arrive in pieces
+    }
+    EXPECT_EQ(read_all("a\n!b\n\xc3\n", 100), (std::vector<std::string>{"a", "!b", "\xc3"}));
+    // A "!" as the first and the last byte of a block, and a line of "!" at the limit.
+    const std::string block_end = std::string(65535, 'q') + "!\n!" + std::string(10, 'r');
+    EXPECT_EQ(read_all(block_end, 1 << 20).size(), 2u);
+    EXPECT_EQ(read_all(std::string(8, '!') + "\nz\n", 4),
+              (std::vector<std::string>{"!!!!", "!!!!", "z"}));
+}
 
 // Lines and pieces that straddle the reader's internal blocks come out whole and in order.
 TEST(FileReader, LongLinesAcrossBlocks) {

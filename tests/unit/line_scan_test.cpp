@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 
 #include "kiv/line_scan.h"
@@ -22,17 +25,25 @@ TEST(LineScan, FindsWhatTheBangsOfALineMayStart) {
         {"!ifdest [html]", true, false, false},
         {"!else", true, false, false},
         {"!endif", true, false, false},
-        {"!begin_verbatim", true, true, false},
-        {"!end_itemize", true, true, false},
-        {"!bend", true, false, false},  // "!be" may still start a keyword
+        {"!begin_verbatim", false, true, false},
+        {"!end_preformatted", false, true, false},
+        {"!begin_ignore", true, false, false},
+        {"!end_ignore", true, false, false},
+        {"!elsewhere", true, false, false},  // the keyword search finds "!else" in it
+        // Environments and other words after "!be", "!el", "!en" start neither.
+        {"!end_itemize", false, false, false},
+        {"!begin_node Title", false, false, false},
+        {"!bend", false, false, false},
+        {"!elf !enum", false, false, false},
+        {"!end_itemize (!idx [x])", false, false, true},
         {"!label Name", false, false, false},
         {"a (!idx [word]) b", false, false, true},
         {"a (!index [word]) b", false, false, true},
         {"!idx at the start has no bracket", false, false, false},
         {"a (!B)bold(!b) b", false, false, false},
         // A block marker ends the scan: an index placeholder after it is not looked for.
-        {"!begin_comment (!idx [x])", true, true, false},
-        {"(!idx [x]) !begin_comment", true, true, true},
+        {"!begin_comment (!idx [x])", false, true, false},
+        {"(!idx [x]) !begin_comment", false, true, true},
         // "!" too near the end to start anything.
         {"text !i", false, false, false},
         {"x!if", true, false, false},
@@ -42,14 +53,31 @@ TEST(LineScan, FindsWhatTheBangsOfALineMayStart) {
         {pad15 + "!e" + "lse", true, false, false},
         {pad16 + pad15 + "(!idx)", false, false, true},
         {std::string(14, 'x') + "(!index)", false, false, true},
-        {pad16 + "!begin_raw" + pad16, true, true, false},
+        {pad16 + "!begin_raw" + pad16, false, true, false},
     };
+    // The same lines read from a file: the scan from the reader's facts finds the same.
+    const std::string name = testing::TempDir() + "kiv_line_scan_" + std::to_string(::getpid());
+    std::FILE* fp = std::fopen(name.c_str(), "wb");
+    for (const Case& c : cases) std::fprintf(fp, "%s\n", c.line.c_str());
+    std::fclose(fp);
+    file::TextReader reader;
+    ASSERT_TRUE(reader.open(name));
     for (const Case& c : cases) {
         const kiv::LineScan s = scan_line(c.line);
         EXPECT_EQ(s.bangs.conditional, c.conditional) << c.line;
         EXPECT_EQ(s.bangs.block_marker, c.block_marker) << c.line;
         EXPECT_EQ(s.bangs.index_placeholder, c.index_placeholder) << c.line;
+        EXPECT_EQ(s.has_bang, c.line.find('!') != std::string::npos) << c.line;
+        std::string_view view;
+        ASSERT_TRUE(reader.next_line(view, 4096));
+        ASSERT_TRUE(reader.line_facts().known);
+        const kiv::LineScan f = scan_line(view, reader.line_facts());
+        EXPECT_EQ(f.bangs.conditional, c.conditional) << c.line;
+        EXPECT_EQ(f.bangs.block_marker, c.block_marker) << c.line;
+        EXPECT_EQ(f.bangs.index_placeholder, c.index_placeholder) << c.line;
+        EXPECT_EQ(f.has_bang, s.has_bang) << c.line;
     }
+    std::remove(name.c_str());
 }
 
 TEST(LineScan, FindsAn8BitByteAnywhere) {
