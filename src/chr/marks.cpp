@@ -2,9 +2,10 @@
 // escape.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
-#include "chr/byte_sets.h"
+#include "chr/byte_search.h"
 #include "chr/chr.h"
 #include "chr/escapes.h"
 
@@ -15,16 +16,25 @@ namespace {
 // The two tilde marker bytes.
 constexpr ByteSet kTildeMarkers = byte_set({kNbspMark, kTildeMark});
 
+// Where the first `c` of the text is, or npos (the library's search, which takes many bytes
+// at a time).
+size_t find_char(std::string_view text, char c) {
+    const void* at = std::memchr(text.data(), c, text.size());
+    return at ? static_cast<size_t>(static_cast<const char*>(at) - text.data()) : std::string::npos;
+}
+
 // Where the first tilde marker byte of the text is, or npos.
 size_t first_tilde_marker(std::string_view text) {
-    return std::min(text.find(kNbspMark), text.find(kTildeMark));
+    static_assert(kTildeMark == kNbspMark + 1);
+    if (!has_byte_between(text, kNbspMark, kTildeMark, kNbspMark)) return std::string::npos;
+    return std::min(find_char(text, kNbspMark), find_char(text, kTildeMark));
 }
 
 }  // namespace
 
 void tilde_marks(std::string& text) {
     // "~" and "!~" both hold a tilde: a line without one stays as it is.
-    size_t i = text.find('~');
+    size_t i = find_char(text, '~');
     if (i == std::string::npos) return;
     // Built in a buffer kept between calls, which then takes over the text's room.
     static std::string out;
@@ -62,6 +72,7 @@ void tilde_marker_forms(std::string& text, kiv::Format f) {
 }
 
 void tilde_forms(std::string& text, kiv::Format f) {
+    if (!has_byte_between(text, kNbspMark, kTildeMark, '~')) return;
     tilde_marks(text);
     tilde_marker_forms(text, f);
 }

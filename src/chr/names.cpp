@@ -1,6 +1,7 @@
 // The names of link targets in each output format: LaTeX labels, HTML anchors, WinHelp
 // context strings, Texinfo node names and the quoting of names in the hypertext formats.
 #include <array>
+#include <cstring>
 
 #include "chr/byte_sets.h"
 #include "chr/chr.h"
@@ -77,11 +78,12 @@ constexpr std::array<bool, 256> make_anchor_bytes() {
 }
 constexpr std::array<bool, 256> kAnchorBytes = make_anchor_bytes();
 
-void append_html_anchor_name(std::string& out, std::string_view name) {
+namespace {
+
+// A long name, a run of kept bytes at a time.
+void append_long_anchor_name(std::string& out, std::string_view name) {
     const size_t start = out.size();
-    // Room for the name (a short one stays in the string itself); hex forms may grow it.
     out.reserve(start + name.size());
-    // Runs of kept bytes are copied whole.
     size_t i = 0;
     while (i < name.size()) {
         size_t run = i;
@@ -91,9 +93,39 @@ void append_html_anchor_name(std::string& out, std::string_view name) {
         append_hex(out, static_cast<unsigned char>(name[run]));
         i = run + 1;
     }
-    // An anchor must begin with a letter; an empty name gets the prefix too.
     if (out.size() == start || !ascii_letter(static_cast<unsigned char>(out[start])))
         out.insert(start, "KIV_");
+}
+
+}  // namespace
+
+void append_html_anchor_name(std::string& out, std::string_view name) {
+    // A name of up to this many bytes is built in a buffer of its own and appended at once,
+    // with room in front for the prefix.
+    constexpr size_t kShortName = 128;
+    constexpr std::string_view kPrefix = "KIV_";
+    if (name.size() > kShortName) return append_long_anchor_name(out, name);
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    char buffer[kPrefix.size() + 3 * kShortName];
+    char* const begin = buffer + kPrefix.size();
+    char* w = begin;
+    for (const char ch : name) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (kAnchorBytes[c]) {
+            *w++ = ch;
+            continue;
+        }
+        *w++ = '_';
+        if (c >= 16) *w++ = kDigits[c >> 4];
+        *w++ = kDigits[c & 15];
+    }
+    // An anchor must begin with a letter; an empty name gets the prefix too.
+    char* from = begin;
+    if (w == begin || !ascii_letter(static_cast<unsigned char>(*begin))) {
+        from = buffer;
+        std::memcpy(from, kPrefix.data(), kPrefix.size());
+    }
+    out.append(from, static_cast<size_t>(w - from));
 }
 
 std::string html_anchor_name(std::string_view name) {

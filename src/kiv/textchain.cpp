@@ -1,6 +1,8 @@
 #include "kiv/textchain.h"
 
-#include "chr/byte_sets.h"
+#include <cstring>
+
+#include "chr/byte_search.h"
 #include "chr/chr.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
@@ -15,15 +17,24 @@ namespace {
 // The bytes that start something a step of the chains acts on.
 constexpr chr::ByteSet kFeatureStarts = chr::byte_set({'(', '!', '~', '"', '\'', '-', '\x1b'});
 
-// Notes the features of the line; with `recoded`, also whether a byte of that set is there.
-LineFeatures scan_line(std::string_view line, const chr::ByteSet& stops,
+const chr::ByteSearch& feature_search() {
+    static const chr::ByteSearch search(kFeatureStarts);
+    return search;
+}
+
+// Notes the features of the line. With `recoded`, the scan stops at the first byte of that
+// set and says so in `has_recoded`: the line is then recoded and scanned again, so its
+// features so far are of no use.
+LineFeatures scan_line(std::string_view line, const chr::ByteSearch& stops,
                        const chr::ByteSet* recoded, bool& has_recoded) {
     LineFeatures f;
     const size_t n = line.size();
-    for (size_t i = chr::find_byte_in(line, 0, stops); i < n;
-         i = chr::find_byte_in(line, i + 1, stops)) {
+    stops.for_each(line, [&](size_t i) {
         const char c = line[i];
-        if (recoded && (*recoded)[static_cast<unsigned char>(c)]) has_recoded = true;
+        if (recoded && (*recoded)[static_cast<unsigned char>(c)]) {
+            has_recoded = true;
+            return false;
+        }
         const char next = i + 1 < n ? line[i + 1] : '\0';
         switch (c) {
         case '(':
@@ -31,6 +42,10 @@ LineFeatures scan_line(std::string_view line, const chr::ByteSet& stops,
             if (i + 3 < n && line[i + 3] == ')' && sty::sty_placeholder_code(line[i + 2]) != 0) {
                 f.style_marker = true;
                 if (line[i + 2] == 'V' || line[i + 2] == 'v') f.verbatim_switch = true;
+                if (f.style_count < LineFeatures::kStylePlaces && i <= UINT16_MAX)
+                    f.style_at[f.style_count++] = static_cast<uint16_t>(i);
+                else
+                    f.style_places_complete = false;
             } else {
                 f.other_placeholder = true;
             }
@@ -46,25 +61,31 @@ LineFeatures scan_line(std::string_view line, const chr::ByteSet& stops,
             break;
         default: break;
         }
-    }
+        return true;
+    });
     return f;
 }
 
+// The features' bytes and the recoder's, for the set the recoder named last.
+const chr::ByteSearch& joined_search(const chr::ByteSet* recoded) {
+    static const chr::ByteSet* joined_for = nullptr;
+    static chr::ByteSearch joined{chr::ByteSet{}};
+    if (joined_for != recoded) {
+        chr::ByteSet set{};
+        for (size_t c = 0; c < set.size(); ++c) set[c] = kFeatureStarts[c] | (*recoded)[c];
+        joined = chr::ByteSearch(set);
+        joined_for = recoded;
+    }
+    return joined;
+}
+
 // The line recoded for the output format, and its features. When the recoder names the bytes
-// it acts on, the one scan notes them beside the features: a line without any (most lines)
-// is neither recoded nor scanned again.
+// it acts on, the one scan looks for them beside the features: a line without any (most
+// lines) is neither recoded nor scanned again.
 LineFeatures recode_and_scan(std::string& line) {
     if (const chr::ByteSet* recoded = chr::recode_stop_bytes()) {
-        // The features' bytes and the recoder's, kept for the last set the recoder named.
-        static const chr::ByteSet* joined_for = nullptr;
-        static chr::ByteSet joined{};
-        if (joined_for != recoded) {
-            for (size_t c = 0; c < joined.size(); ++c)
-                joined[c] = kFeatureStarts[c] | (*recoded)[c];
-            joined_for = recoded;
-        }
         bool has_recoded = false;
-        const LineFeatures f = scan_line(line, joined, recoded, has_recoded);
+        const LineFeatures f = scan_line(line, joined_search(recoded), recoded, has_recoded);
         if (!has_recoded && !f.verbatim_switch) return f;
     }
     chr::recode(line, 0);
@@ -88,11 +109,29 @@ void mark_forms(std::string& line, LineFeatures& f) {
     }
 }
 
+// The style placeholders of the line become markers; the places the last scan of the line
+// found are used when it found them all.
+void style_markers(std::string& line, const LineFeatures& f) {
+    if (!f.style_places_complete) return sty::sty_placeholders_to_markers(line);
+    for (uint8_t k = 0; k < f.style_count; ++k) {
+        const size_t at = f.style_at[k];
+        // A marker is as long as its placeholder.
+        const std::string_view marker = sty::sty_marker(sty::sty_placeholder_code(line[at + 2]));
+        std::memcpy(line.data() + at, marker.data(), marker.size());
+    }
+}
+
+// A blank or tab at either end of the line, which the trim of pass 2 removes.
+bool has_outer_blank(std::string_view line) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    return !line.empty() && (blank(line.front()) || blank(line.back()));
+}
+
 }  // namespace
 
 LineFeatures line_features(std::string_view line) {
     bool unused = false;
-    return scan_line(line, kFeatureStarts, nullptr, unused);
+    return scan_line(line, feature_search(), nullptr, unused);
 }
 
 void convert_input(std::string& line) { chr::convert_input_line(line, settings.input_charset); }
@@ -103,7 +142,7 @@ void convert_input(std::string& line) { chr::convert_input_line(line, settings.i
 // the later steps act on; a step with nothing to do is skipped, and a line a step has changed
 // is scanned again.
 void text_chain_pass2(std::string& line) {
-    str::trim(line);
+    if (has_outer_blank(line)) str::trim(line);
     // Declarations were taken by pass 1 as written; converting them again would only repeat
     // their messages.
     if (!run.document_body &&
@@ -118,11 +157,12 @@ void text_chain_pass2(std::string& line) {
         par::expand_macros(line);
         f = line_features(line);
     }
-    mark_forms(line, f);
+    if (f.any_mark_form()) mark_forms(line, f);
     // Markers take the place of style placeholders and make no new "(!": the features stay.
-    if (f.style_marker) sty::sty_placeholders_to_markers(line);
+    // Every step before has the changed line scanned again, so the places are the line's.
+    if (f.style_marker) style_markers(line, f);
     if (f.other_placeholder) par::par_placeholders(line, false);
-    par::expand_definitions(line);
+    if (!par::macro_state.definitions.empty()) par::expand_definitions(line);
 }
 
 // Pass 1 command lines: 8-bit replacement and special characters, macros, definitions, soft
@@ -137,7 +177,7 @@ void text_chain_pass1(std::string& line) {
         f = line_features(line);
     }
     mark_forms(line, f);
-    if (f.style_marker) sty::sty_placeholders_to_markers(line);
+    if (f.style_marker) style_markers(line, f);
     if (f.other_placeholder) par::par_index_pass1(line);
 }
 

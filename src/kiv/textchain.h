@@ -2,6 +2,7 @@
 // through before it is dispatched or split into words.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,16 @@ struct LineFeatures {
     // (a held literal): what the quote, dash and ellipsis forms act on.
     bool typographic = false;
 
+    // Where the style placeholders start, for the step that makes them markers: complete when
+    // the line holds at most kStylePlaces of them and is shorter than 65,536 bytes.
+    static constexpr size_t kStylePlaces = 16;
+    uint16_t style_at[kStylePlaces] = {};
+    uint8_t style_count = 0;
+    bool style_places_complete = true;
+
     bool any_placeholder() const { return style_marker || other_placeholder; }
+    // Something for the soft hyphen, date and quote, or tilde steps.
+    bool any_mark_form() const { return soft_hyphen || typographic || other_placeholder || tilde; }
 };
 LineFeatures line_features(std::string_view line);
 

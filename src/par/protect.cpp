@@ -1,5 +1,7 @@
 #include "par/par.h"
 
+#include <cstring>
+
 namespace par {
 
 ProtectState protect_state;
@@ -86,8 +88,12 @@ void expand_into(ProtectTable& t, char code, std::string_view text, std::string&
 // The search goes by the code byte, which nothing but a marker writes, rather than by ESC,
 // which every style marker holds too.
 bool has_marker_of(std::string_view text, char code) {
-    for (size_t i = text.find(code, 1); i != std::string_view::npos; i = text.find(code, i + 1))
+    for (size_t i = 1; i < text.size(); ++i) {
+        const void* at = std::memchr(text.data() + i, code, text.size() - i);
+        if (at == nullptr) return false;
+        i = static_cast<size_t>(static_cast<const char*>(at) - text.data());
         if (text[i - 1] == kEsc) return true;
+    }
     return false;
 }
 

@@ -1,5 +1,7 @@
 // The balance of the styles: which are open, and the messages for openers of open styles,
 // closers of closed ones and styles left open.
+#include <array>
+
 #include "kiv/format.h"
 #include "kiv/state.h"
 #include "msg/msg.h"
@@ -26,6 +28,13 @@ Style style_of(unsigned char code) {
     }
 }
 
+// The style of each code, looked up by the balance check.
+const std::array<Style, 15> kStyles = [] {
+    std::array<Style, 15> all{};
+    for (unsigned char code = 0; code < all.size(); ++code) all[code] = style_of(code);
+    return all;
+}();
+
 // Openers have odd codes.
 constexpr bool is_opener(unsigned char code) { return (code & 1) != 0; }
 
@@ -34,9 +43,9 @@ constexpr bool is_opener(unsigned char code) { return (code & 1) != 0; }
 void sty_check_balance(std::string_view text) {
     for (size_t pos = find_marker_prefix(text); pos != std::string_view::npos;
          pos = find_marker_prefix(text, pos + 1)) {
-        unsigned char code = sty_marker_at(text, pos);
+        const unsigned char code = sty_marker_at(text, pos);
         if (code == 0) continue;
-        Style s = style_of(code);
+        const Style& s = kStyles[code];
         bool& flag = sty_state.*s.flag;
         if (is_opener(code)) {
             if (flag) msg::msg_error("%s still active", s.name);

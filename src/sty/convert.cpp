@@ -1,5 +1,6 @@
 // The converters: style markers become the codes of the output format.
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "kiv/format.h"
@@ -108,20 +109,78 @@ void drop_effects(Row& r) {
         if (code != footnote_on && code != footnote_off) r[code] = {};
 }
 
-// One pass over the text: each style marker becomes its row entry.
-void apply_row(std::string& text, const Row& r) {
-    rewrite_markers(text, [&r](std::string& out, unsigned char code) { out += r[code]; });
+// One pass over the text: each style marker becomes its row entry. The markers are found
+// first, which gives the length of the result; the text between them is then copied a run
+// at a time into a buffer kept between calls, which takes over the text's room.
+// `first` is where the first marker prefix is, or npos.
+void apply_row(std::string& text, const Row& r, size_t first) {
+    constexpr size_t kMostMarkers = 64;
+    size_t at[kMostMarkers];
+    unsigned char codes[kMostMarkers];
+    size_t count = 0;
+    size_t length = text.size();
+    for (size_t pos = first; pos != std::string::npos; pos = find_marker_prefix(text, pos)) {
+        const unsigned char code = sty_marker_at(text, pos);
+        if (code == 0) {
+            ++pos;  // a prefix that starts no style marker
+            continue;
+        }
+        if (count == kMostMarkers) {
+            rewrite_markers(text, [&r](std::string& out, unsigned char c) { out += r[c]; });
+            return;
+        }
+        at[count] = pos;
+        codes[count] = code;
+        ++count;
+        length = length - kMarkerLength + r[code].size();
+        pos += kMarkerLength;
+    }
+    if (count == 0) return;
+    static std::string out;
+    out.resize(length);
+    char* w = out.data();
+    const char* p = text.data();
+    size_t from = 0;
+    for (size_t k = 0; k < count; ++k) {
+        std::memcpy(w, p + from, at[k] - from);
+        w += at[k] - from;
+        const std::string_view repl = r[codes[k]];
+        if (!repl.empty()) std::memcpy(w, repl.data(), repl.size());  // an empty entry has no data
+        w += repl.size();
+        from = at[k] + kMarkerLength;
+    }
+    std::memcpy(w, p + from, text.size() - from);
+    text.swap(out);
 }
 
-// The row of a format with its run-time entries, then applied. `verb_on` lives here so the
-// row may point into it.
-void convert_with_row(std::string& text, Format f, bool effects) {
-    Row r = literal_row(f);
-    std::string verb_on;
+// The row of a format with its run-time entries (LaTeX's verbatim delimiter, the DRC
+// colours, !no_effects), made again only when one of them has changed. `verb_on` lives here
+// so the row may point into it.
+const Row& current_row(Format f, bool effects) {
+    struct Made {
+        bool valid = false;
+        Format format{};
+        bool effects = false, tex_2e = false;
+        char tex_verb = 0;
+        Row row{};
+        std::string verb_on;
+    };
+    static Made made;
+    const bool tex_2e_now = tex_2e();
+    if (made.valid && made.format == f && made.effects == effects && made.tex_2e == tex_2e_now &&
+        made.tex_verb == kiv::settings.tex_verb && f != Format::drc)
+        return made.row;
+    made.valid = true;
+    made.format = f;
+    made.effects = effects;
+    made.tex_2e = tex_2e_now;
+    made.tex_verb = kiv::settings.tex_verb;
+    Row& r = made.row;
+    r = literal_row(f);
     if (kiv::is_tex(f)) {
-        verb_on = "\\verb";
-        verb_on += kiv::settings.tex_verb;
-        r[verbatim_on] = verb_on;
+        made.verb_on = "\\verb";
+        made.verb_on += kiv::settings.tex_verb;
+        r[verbatim_on] = made.verb_on;
         r[verbatim_off] = std::string_view(&kiv::settings.tex_verb, 1);
     } else if (f == Format::drc) {
         r[bold_on] = kiv::settings.drc_bcolor;
@@ -129,7 +188,11 @@ void convert_with_row(std::string& text, Format f, bool effects) {
         r[underline_on] = kiv::settings.drc_ucolor;
     }
     if (!effects) drop_effects(r);
-    apply_row(text, r);
+    return r;
+}
+
+void convert_with_row(std::string& text, Format f, bool effects, size_t first) {
+    apply_row(text, current_row(f, effects), first);
 }
 
 // man: bold text is overstruck (c BS c), underlined text gets an underscore under each
@@ -229,7 +292,8 @@ void convert_nroff(std::string& text) {
 }  // namespace
 
 void sty_convert(std::string& text) {
-    if (find_marker_prefix(text) == std::string::npos) return;
+    const size_t first = find_marker_prefix(text);
+    if (first == std::string::npos) return;
     Format f = kiv::fmt();
     if (f == Format::rtf) return sty_convert_rtf(text);
     if (kiv::is_help_rtf(f)) return sty_convert_win(text);
@@ -240,11 +304,11 @@ void sty_convert(std::string& text) {
         return;
     }
     if (f == Format::nroff && effects) return convert_nroff(text);
-    convert_with_row(text, f, effects);
+    convert_with_row(text, f, effects, first);
 }
 
-void sty_convert_rtf(std::string& text) { apply_row(text, kRtf); }
+void sty_convert_rtf(std::string& text) { apply_row(text, kRtf, find_marker_prefix(text)); }
 
-void sty_convert_win(std::string& text) { apply_row(text, kWin); }
+void sty_convert_win(std::string& text) { apply_row(text, kWin, find_marker_prefix(text)); }
 
 }  // namespace sty

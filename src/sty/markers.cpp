@@ -54,13 +54,6 @@ std::string_view sty_marker(unsigned char code) {
     return sty_is_style_code(code) ? kMarkers[code] : std::string_view{};
 }
 
-unsigned char sty_marker_at(std::string_view text, size_t pos) {
-    if (pos + kMarkerLength > text.size()) return 0;
-    if (text[pos] != kEsc || text[pos + 1] != '\x01' || text[pos + 3] != kEsc) return 0;
-    unsigned char code = static_cast<unsigned char>(text[pos + 2]);
-    return sty_is_style_code(code) ? code : 0;
-}
-
 int sty_marker_width(unsigned char code) {
     if (code == footnote_on) return 2;
     if (code == footnote_off) return 1;
@@ -68,17 +61,28 @@ int sty_marker_width(unsigned char code) {
 }
 
 void sty_placeholders_to_markers(std::string& text) {
-    // A placeholder and its marker have the same length, so this works in place.
-    size_t pos = text.find("(!");
-    while (pos != std::string::npos && pos + 4 <= text.size()) {
-        unsigned char code = text[pos + 3] == ')' ? placeholder_code(text[pos + 2]) : 0;
+    // A placeholder and its marker have the same length, so this works in place. The search
+    // goes from one "(" to the next.
+    char* p = text.data();
+    const size_t n = text.size();
+    for (size_t pos = 0; pos + 4 <= n;) {
+        const void* open = std::memchr(p + pos, '(', n - 3 - pos);
+        if (open == nullptr) return;
+        pos = static_cast<size_t>(static_cast<const char*>(open) - p);
+        if (p[pos + 1] != '!') {
+            ++pos;
+            continue;
+        }
+        const unsigned char code = p[pos + 3] == ')' ? placeholder_code(p[pos + 2]) : 0;
         if (code != 0) {
-            text.replace(pos, 4, kMarkers[code]);
+            p[pos] = kEsc;
+            p[pos + 1] = '\x01';
+            p[pos + 2] = static_cast<char>(code);
+            p[pos + 3] = kEsc;
             pos += 4;
         } else {
             pos += 2;
         }
-        pos = text.find("(!", pos);
     }
 }
 

@@ -31,29 +31,34 @@ inline constexpr char kEsc = '\x1b';
 inline constexpr std::string_view kMarkerPrefix = "\x1b\x01";
 inline constexpr size_t kMarkerLength = 4;
 
-// The position of the next marker prefix at or after `pos`, or npos: the search goes from one
-// ESC byte to the next, so a line without any costs one library scan.
+// The position of the next marker prefix at or after `pos`, or npos. The search goes by the
+// prefix's second byte, 0x01, which only style markers hold, rather than by ESC, which every
+// other kind of marker starts with too: a line without a style marker costs one library scan.
 inline size_t find_marker_prefix(std::string_view text, size_t pos = 0) {
-    while (pos < text.size()) {
-        const void* esc = std::memchr(text.data() + pos, kEsc, text.size() - pos);
-        if (esc == nullptr) break;
-        pos = static_cast<size_t>(static_cast<const char*>(esc) - text.data());
-        if (pos + 1 < text.size() && text[pos + 1] == kMarkerPrefix[1]) return pos;
-        ++pos;
+    for (size_t i = pos + 1; i < text.size(); ++i) {
+        const void* second = std::memchr(text.data() + i, kMarkerPrefix[1], text.size() - i);
+        if (second == nullptr) break;
+        i = static_cast<size_t>(static_cast<const char*>(second) - text.data());
+        if (text[i - 1] == kEsc) return i - 1;
     }
     return std::string_view::npos;
 }
 // The blank that never splits a word (written as a blank when the line goes out).
 inline constexpr char kProtectedSpace = '\x19';
 
-// The marker of a code; empty for codes that are not style codes.
-std::string_view sty_marker(unsigned char code);
 // True when `code` is one of the twelve style codes.
 constexpr bool sty_is_style_code(unsigned char code) {
     return (code >= 1 && code <= 8) || (code >= 11 && code <= 14);
 }
+// The marker of a code; empty for codes that are not style codes.
+std::string_view sty_marker(unsigned char code);
 // The code of the style marker starting at `pos`, or 0 when there is none.
-unsigned char sty_marker_at(std::string_view text, size_t pos);
+inline unsigned char sty_marker_at(std::string_view text, size_t pos) {
+    if (pos + kMarkerLength > text.size()) return 0;
+    if (text[pos] != kEsc || text[pos + 1] != '\x01' || text[pos + 3] != kEsc) return 0;
+    const unsigned char code = static_cast<unsigned char>(text[pos + 2]);
+    return sty_is_style_code(code) ? code : 0;
+}
 // The style code of the letter of a placeholder "(!X)" (B, b, I, i, ...), 0 for other letters.
 unsigned char sty_placeholder_code(char letter);
 // Width of a marker in the plain formats: footnote begin 2 (" ("), footnote end 1 (")"),

@@ -43,6 +43,18 @@ TEST(ChrNames, HtmlAnchorName) {
         {"", "KIV_"},
     };
     for (const Case& c : cases) EXPECT_EQ(chr::html_anchor_name(c.in), c.want) << c.in;
+    // Names longer than the buffer of a short name (128 bytes) take the same forms, around
+    // that length and far beyond it.
+    auto repeated = [](std::string_view s, size_t n) {
+        std::string r;
+        for (size_t i = 0; i < n; ++i) r += s;
+        return r;
+    };
+    for (size_t n : {127, 128, 129, 400}) {
+        EXPECT_EQ(chr::html_anchor_name(repeated("a", n) + " b"), repeated("a", n) + "_20b");
+        EXPECT_EQ(chr::html_anchor_name("1" + repeated("&", n)), "KIV_1" + repeated("_26", n));
+        EXPECT_EQ(chr::html_anchor_name(repeated("\xff", n)), "KIV_" + repeated("_FF", n));
+    }
 }
 
 TEST(ChrNames, WinhelpContextAndTopicNames) {

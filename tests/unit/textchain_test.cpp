@@ -98,6 +98,14 @@ TEST_F(TextChain, SkippedStepsLeaveTheLineAsEveryStepWould) {
         // LaTeX copies inline verbatim text and protects its blanks
         "a (!V)b c(!v) d",
         "(!B)x(!b) (!V)x y(!v) z",
+        // Style placeholders behind steps that change the line's length, and more of them
+        // than the scan keeps the places of
+        "x!~y (!B)z(!b) and a~b (!I)c(!i) <&> (!U)u(!u)",
+        [] {
+            std::string many;
+            for (int i = 0; i < 10; ++i) many += "(!B)w(!b) ";
+            return many;
+        }(),
     };
     for (Format f : {Format::asc, Format::html, Format::tex, Format::rtf, Format::info,
                      Format::win, Format::lyx, Format::ps, Format::stg, Format::ldoc}) {
