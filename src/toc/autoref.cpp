@@ -5,10 +5,13 @@
 // it behind a marker, and at the end put the links in place of the markers". Instead of
 // searching the text for every target name in turn, one trie over all names is followed from
 // every position where a name may start (the text's start and every byte behind a boundary),
-// so a scan costs the length of the text and not the number of targets times it. The
-// occurrences found are kept while the text's names are replaced one by one; after each
-// replacement only the few bytes around the marker are looked at again. The trie is built at
-// the first scan after the label table has changed (in practice once, at the start of pass 2).
+// so a scan costs the length of the text and not the number of targets times it. Where no
+// replacement can change what the other occurrences allow (nearly always), the occurrences
+// the rule takes are picked from those found and the links put in place in one pass over the
+// text. Otherwise the occurrences found are kept while the text's names are replaced one by
+// one; after each replacement only the few bytes around the marker are looked at again. The
+// trie is built at the first scan after the label table has changed (in practice once, at the
+// start of pass 2).
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -36,6 +39,11 @@ constexpr int kUsableSlots = kSlots - 2;
 struct Node {
     int first_child = 0;  // children are consecutive nodes, sorted by their byte
     int pattern = -1;     // the distinct name ending here, -1 for none
+    // A node with a single child starts a chain: the bytes down to the first node below that
+    // ends a name or branches (`chain_end`), compared with the text at once.
+    int chain_end = -1;
+    int chain_from = 0;  // where the chain's bytes lie in `ReferenceIndex::chain_bytes`
+    unsigned short chain_length = 0;
     unsigned short child_count = 0;
     unsigned char byte = 0;
 };
@@ -50,6 +58,9 @@ struct ReferenceIndex {
     std::array<int, 256> root_next{};
     chr::ByteSet starts_name{};            // the bytes some name starts with
     std::vector<char> start_bytes;         // the same bytes as a list, in byte order
+    std::string chain_bytes;               // the bytes of all chains, one after the other
+    chr::ByteSet ends_name{};              // the bytes some name ends with
+    bool names_hold_marker_bytes = false;  // some name holds an ESC or a marker's code byte
 };
 
 // Names that start with only a few distinct bytes are found by searching the text for each
@@ -141,6 +152,34 @@ void descend_shared_bytes(ReferenceIndex& x, const std::vector<std::string_view>
     r.depth += shared;
 }
 
+// Gives every node with a single child its chain. The nodes of a chain below its top (a single
+// child each, ending no name) hold the rest of the same chain, so the bytes of a chain are
+// stored once. Parents come before their children in the list, so a chain is met at its top.
+void link_chains(ReferenceIndex& x) {
+    constexpr size_t kLongestChain = 0xFFFF;
+    x.chain_bytes.clear();
+    std::vector<int> path;
+    for (size_t top = 0; top < x.nodes.size(); ++top) {
+        if (x.nodes[top].child_count != 1 || x.nodes[top].chain_end >= 0) continue;
+        path.assign(1, static_cast<int>(top));
+        const int from = static_cast<int>(x.chain_bytes.size());
+        int at = x.nodes[top].first_child;
+        while (true) {
+            const Node& n = x.nodes[static_cast<size_t>(at)];
+            x.chain_bytes += static_cast<char>(n.byte);
+            if (n.pattern >= 0 || n.child_count != 1 || path.size() == kLongestChain) break;
+            path.push_back(at);
+            at = n.first_child;
+        }
+        for (size_t k = 0; k < path.size(); ++k) {
+            Node& n = x.nodes[static_cast<size_t>(path[k])];
+            n.chain_end = at;
+            n.chain_from = from + static_cast<int>(k);
+            n.chain_length = static_cast<unsigned short>(path.size() - k);
+        }
+    }
+}
+
 // Builds the trie breadth first. Each node stands for the run of names sharing its prefix;
 // the run is split by the byte behind the prefix with a counting pass, so the names are never
 // sorted as whole strings, and a run whose names all go on with the same byte (the common
@@ -152,11 +191,14 @@ void build_trie(ReferenceIndex& x) {
     std::vector<int> run(count);                // pattern numbers, grouped run by run
     x.length.resize(count);
     x.longest = 0;
+    x.ends_name.fill(false);
+    x.names_hold_marker_bytes = false;
     for (size_t p = 0; p < count; ++p) {
         name[p] = label(names.first_entry[p]).name;
         run[p] = static_cast<int>(p);
         x.length[p] = static_cast<int>(name[p].size());
         x.longest = std::max(x.longest, x.length[p]);
+        if (!name[p].empty()) x.ends_name[byte_at(name[p], name[p].size() - 1)] = true;
     }
     auto byte_of = [&](size_t i, size_t depth) {
         return byte_at(name[static_cast<size_t>(run[i])], depth);
@@ -222,6 +264,10 @@ void build_trie(ReferenceIndex& x) {
         n.first_child = first;
         n.child_count = static_cast<unsigned short>(x.nodes.size() - static_cast<size_t>(first));
     }
+    for (const Node& n : x.nodes)
+        if (n.byte == static_cast<unsigned char>(kEsc) || n.byte == kMarkerCode)
+            x.names_hold_marker_bytes = true;
+    link_chains(x);
 }
 
 const ReferenceIndex& reference_index() {
@@ -294,19 +340,23 @@ MarkupKind markup_kind() {
 // ("<" is "&lt;", "\\" a control symbol, ":" in IPF "&colon."), so every such start byte
 // that is left opens markup. Internal codes (ESC, code, byte, ESC) are stepped over whole.
 //
-// Marks in `mask` (as long as the text, unmarked where not yet scanned) the markup of the
-// kind that the scan meets from `from`, a point where it stands, until it reaches `until`,
-// and returns where it then stands. The scan runs left to right and what it marks depends
-// only on where it stands, so it may stop at any point and go on later: it needs to go only
-// as far as the last occurrence looked at.
-size_t markup_mask(std::string_view t, std::vector<unsigned char>& mask, MarkupKind kind,
-                   size_t from, size_t until) {
+// The bytes [from, end) of one piece of markup.
+struct Span {
+    size_t from, end;
+};
+
+// Adds to `spans` (in text order) the markup of the kind that the scan meets from `from`, a
+// point where it stands, until it reaches `until`, and returns where it then stands. The scan
+// runs left to right and what it finds depends only on where it stands, so it may stop at any
+// point and go on later: it needs to go only as far as the last occurrence looked at.
+size_t markup_mask(std::string_view t, std::vector<Span>& spans, MarkupKind kind, size_t from,
+                   size_t until) {
     using Kind = MarkupKind;
     if (kind == Kind::none) return t.size();
     auto is_alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     auto is_alnum = [&](char c) { return is_alpha(c) || (c >= '0' && c <= '9'); };
     auto mark = [&](size_t first, size_t end) {
-        for (size_t k = first; k < end && k < t.size(); ++k) mask[k] = 1;
+        spans.push_back({first, std::min(end, t.size())});
     };
     const chr::ByteSet& opens = markup_openers(kind);
     const size_t n = t.size();
@@ -375,12 +425,11 @@ size_t markup_mask(std::string_view t, std::vector<unsigned char>& mask, MarkupK
     return i;
 }
 
-bool overlaps(const std::vector<unsigned char>& mask, size_t pos, size_t len) {
-    if (pos >= mask.size()) return false;
-    const size_t to = std::min(pos + len, mask.size());
-    return std::find(mask.begin() + static_cast<std::ptrdiff_t>(pos),
-                     mask.begin() + static_cast<std::ptrdiff_t>(to), 1) !=
-           mask.begin() + static_cast<std::ptrdiff_t>(to);
+// Whether t[pos, pos + len) meets a piece of markup; most texts have none.
+bool overlaps(const std::vector<Span>& spans, size_t pos, size_t len) {
+    const auto after = std::upper_bound(spans.begin(), spans.end(), pos,
+                                        [](size_t p, const Span& s) { return p < s.end; });
+    return after != spans.end() && after->from < pos + len;
 }
 
 // Whether an occurrence of entry `e`'s name at `pos` (length `len`) stands between word
@@ -400,6 +449,23 @@ struct Candidate {
     size_t pos = 0;
     int length = 0;
     int entry = 0;
+};
+
+// The longest name (the earliest entry on ties, then the earliest position); entry 0 for none.
+Candidate best_of(const std::vector<Candidate>& list) {
+    Candidate b;
+    for (const Candidate& c : list)
+        if (b.entry == 0 || c.length > b.length ||
+            (c.length == b.length && (c.entry < b.entry || (c.entry == b.entry && c.pos < b.pos))))
+            b = c;
+    return b;
+}
+
+// A link put in place of an occurrence (`length` bytes at `pos`) by `link_in_one_pass`; its
+// text lies in the scan's buffer of replacements.
+struct PlacedLink {
+    size_t pos, length;
+    size_t link_from, link_size;
 };
 
 // A replaced name: its marker in the text, what takes the marker's place at the end, and
@@ -423,10 +489,15 @@ public:
     // reused.
     struct Storage {
         std::vector<Candidate> list;
-        std::vector<unsigned char> markup;
+        std::vector<Span> markup;
         std::vector<Slot> slots;
         std::string replacements;  // the links of the slots, one after the other
+        std::vector<Candidate> remaining, chosen;  // for `choose_in_place`
+        std::vector<PlacedLink> placed;            // for `link_in_one_pass`
+        std::string result;                        // the linked text of `link_in_one_pass`
     };
+
+    const std::vector<Candidate>& list() const { return list_; }
 
     Candidates(const ReferenceIndex& x, bool forced, Storage& storage)
         : x_(x), forced_(forced), list_(storage.list), markup_(storage.markup) {}
@@ -439,15 +510,7 @@ public:
     }
 
     // The longest name (the earliest entry on ties) at its first occurrence; entry 0 for none.
-    Candidate best() const {
-        Candidate b;
-        for (const Candidate& c : list_)
-            if (b.entry == 0 || c.length > b.length ||
-                (c.length == b.length && (c.entry < b.entry ||
-                                          (c.entry == b.entry && c.pos < b.pos))))
-                b = c;
-        return b;
-    }
+    Candidate best() const { return best_of(list_); }
 
     // The name at `pos` (`len` bytes) of the text before has been replaced by a marker of
     // `marker_len` bytes; `t` is the text after. `covered_esc` tells whether an ESC lay in the
@@ -512,8 +575,18 @@ private:
         const size_t n = t.size();
         int node = x_.root_next[byte_at(t, s)];
         for (size_t i = s; node >= 0;) {
-            const int p = x_.nodes[static_cast<size_t>(node)].pattern;
-            if (p >= 0 && i + 1 >= first_end) consider(t, s, p);
+            const Node& at = x_.nodes[static_cast<size_t>(node)];
+            if (at.pattern >= 0 && i + 1 >= first_end) consider(t, s, at.pattern);
+            if (at.chain_length > 0) {
+                // No name ends inside a chain: the text goes on with all of it or stops here.
+                const size_t len = at.chain_length;
+                if (n - (i + 1) < len ||
+                    std::memcmp(t.data() + i + 1, x_.chain_bytes.data() + at.chain_from, len) != 0)
+                    break;
+                i += len;
+                node = at.chain_end;
+                continue;
+            }
             if (++i == n) break;
             node = child_of(x_, node, byte_at(t, i));
         }
@@ -528,7 +601,7 @@ private:
         const int e = eligible_entry(p, forced_);
         if (e == 0 || !stands_alone(t, pos, len, e)) return;
         if (!have_markup_) {
-            markup_.assign(t.size(), 0);
+            markup_.clear();
             markup_kind_ = markup_kind();
             markup_scanned_ = 0;
             have_markup_ = true;
@@ -549,12 +622,12 @@ private:
                       bool covered_esc) {
         if (covered_esc) return false;
         if (pos + marker_len == t.size() && pos >= 1 && t[pos - 1] == '\'') return false;
-        // The marker's bytes are unmarked, as the name's were: only the length changes.
-        const auto at = markup_.begin() + static_cast<std::ptrdiff_t>(pos);
-        if (len >= marker_len)
-            markup_.erase(at, at + static_cast<std::ptrdiff_t>(len - marker_len));
-        else
-            markup_.insert(at, marker_len - len, 0);
+        // The marker lies outside all markup, as the name did: the markup behind it moves.
+        for (Span& m : markup_)
+            if (m.from >= pos + len) {
+                m.from = m.from + marker_len - len;
+                m.end = m.end + marker_len - len;
+            }
         // The scan got past the name (its occurrence was looked at), so it stands behind the
         // marker now.
         markup_scanned_ = markup_scanned_ + marker_len - len;
@@ -564,9 +637,9 @@ private:
     const ReferenceIndex& x_;
     const bool forced_;
     std::vector<Candidate>& list_;
-    // The bytes of format markup, built only once an occurrence passes every other test:
-    // most texts name no target.
-    std::vector<unsigned char>& markup_;
+    // The format markup, found only once an occurrence passes every other test: most texts
+    // name no target.
+    std::vector<Span>& markup_;
     bool have_markup_ = false;
     MarkupKind markup_kind_ = MarkupKind::none;
     size_t markup_scanned_ = 0;  // where the mask scan stands: the mask is final before it
@@ -583,6 +656,91 @@ bool esc_near(std::string_view t, size_t pos, size_t len) {
     return t.substr(from, pos + len - from).find(kEsc) != std::string_view::npos;
 }
 
+// Whether replacing the occurrence `c` by a marker leaves every other occurrence of the text
+// as it was: those that share no byte with it may still be linked, no others may be, and the
+// format markup stays where it was. Replacing it changes only its own bytes, so that holds
+// unless
+// - an ESC lies in it or in the three bytes before (an internal code could then be taken to
+//   start elsewhere, or the markup scan step over the marker together with the ESC and take
+//   the marker's index byte for the start of markup),
+// - a name could end right before it or start right behind it: the byte there (a boundary)
+//   now borders on an ESC, a boundary too, where it bordered on a byte of the name.
+// (Behind an RTF "\'" at the text's end the marker gives the escape its two hex bytes, but
+// nothing follows there that the longer escape could cover.)
+// Markers left by earlier choices stand where names stood, so reading the bytes of the
+// original text is as strict: a name ending or starting there is refused.
+bool leaves_the_rest_alone(const ReferenceIndex& x, std::string_view t, const Candidate& c) {
+    const size_t pos = c.pos, len = static_cast<size_t>(c.length), end = pos + len;
+    if (esc_near(t, pos, len)) return false;
+    if (pos > 0 && x.ends_name[byte_at(t, pos - 1)]) return false;
+    if (end < t.size() && x.starts_name[byte_at(t, end)]) return false;
+    return true;
+}
+
+// The occurrences the rule links, in the order it takes them, found without touching the
+// text: while each one taken leaves the others alone (`leaves_the_rest_alone`), taking it
+// only drops the occurrences that share bytes with it. Returns false, with `chosen` in any
+// state, where some taken occurrence does not: the text must then be scanned marker by
+// marker. Names that hold a marker's bytes could match across a marker: never here.
+bool choose_in_place(const ReferenceIndex& x, std::string_view t,
+                     const std::vector<Candidate>& found, std::vector<Candidate>& remaining,
+                     std::vector<Candidate>& chosen) {
+    if (x.names_hold_marker_bytes) return false;
+    remaining = found;
+    chosen.clear();
+    while (!remaining.empty() && static_cast<int>(chosen.size()) < kUsableSlots) {
+        const Candidate m = best_of(remaining);
+        if (!leaves_the_rest_alone(x, t, m)) return false;
+        chosen.push_back(m);
+        const size_t end = m.pos + static_cast<size_t>(m.length);
+        std::erase_if(remaining, [&](const Candidate& c) {
+            return c.pos < end && c.pos + static_cast<size_t>(c.length) > m.pos;
+        });
+    }
+    return true;
+}
+
+// What takes the place of the occurrence of `entry`: its link, or its name alone in its own
+// node (unless links are forced).
+void append_replacement(std::string& out, int entry, bool forced, std::string_view image,
+                        unsigned width, unsigned height) {
+    label_entry& e = label_table.labels[static_cast<size_t>(entry)];
+    e.referenced = true;
+    if (!forced && e.node == current_node())
+        out += e.name;
+    else
+        append_link(out, entry, forced, image, width, height);
+}
+
+// Puts the links of the `chosen` occurrences (which share no bytes) in their places in one
+// pass over the text, copying the plain runs between them. The links are made in the order
+// the rule takes them: a format that stores its links in the protection table numbers them
+// in that order.
+void link_in_one_pass(std::string& text, Candidates::Storage& st, bool forced,
+                      std::string_view image, unsigned width, unsigned height) {
+    std::string& links = st.replacements;
+    links.clear();
+    std::vector<PlacedLink>& placed = st.placed;
+    placed.clear();
+    for (const Candidate& c : st.chosen) {
+        const size_t from = links.size();
+        append_replacement(links, c.entry, forced, image, width, height);
+        placed.push_back({c.pos, static_cast<size_t>(c.length), from, links.size() - from});
+    }
+    std::sort(placed.begin(), placed.end(),
+              [](const PlacedLink& a, const PlacedLink& b) { return a.pos < b.pos; });
+    std::string& out = st.result;
+    out.clear();
+    size_t copied = 0;
+    for (const PlacedLink& l : placed) {
+        out.append(text, copied, l.pos - copied);
+        out.append(links, l.link_from, l.link_size);
+        copied = l.pos + l.length;
+    }
+    out.append(text, copied, std::string::npos);
+    text.swap(out);
+}
+
 }  // namespace
 
 void auto_references(std::string& text, bool forced, std::string_view image, unsigned width,
@@ -595,6 +753,11 @@ void auto_references(std::string& text, bool forced, std::string_view image, uns
     static Candidates::Storage storage;
     Candidates candidates(x, forced, storage);
     candidates.collect_all(text);
+    if (candidates.list().empty()) return;
+    if (choose_in_place(x, text, candidates.list(), storage.remaining, storage.chosen)) {
+        link_in_one_pass(text, storage, forced, image, width, height);
+        return;
+    }
     std::vector<Slot>& slots = storage.slots;
     slots.clear();
     std::string& replacements = storage.replacements;
@@ -602,15 +765,10 @@ void auto_references(std::string& text, bool forced, std::string_view image, uns
     while (static_cast<int>(slots.size()) < kUsableSlots) {
         const Candidate m = candidates.best();
         if (m.entry == 0) break;
-        label_entry& e = label_table.labels[static_cast<size_t>(m.entry)];
-        e.referenced = true;
         Slot s;
         s.marker = slot_marker(static_cast<int>(slots.size()));
         s.replacement_from = replacements.size();
-        if (!forced && e.node == current_node())
-            replacements += e.name;
-        else
-            append_link(replacements, m.entry, forced, image, width, height);
+        append_replacement(replacements, m.entry, forced, image, width, height);
         s.replacement_size = replacements.size() - s.replacement_from;
         s.pos = m.pos;
         const size_t len = static_cast<size_t>(m.length);

@@ -1,5 +1,6 @@
 // The link maker: the output-format text of a link to a target of the label table, and the
 // lookups that explicit links make.
+#include "chr/byte_sets.h"
 #include "chr/chr.h"
 #include "file/file.h"
 #include "kiv/format.h"
@@ -47,11 +48,21 @@ std::string stg_escaped(std::string s) {
     return s;
 }
 
+// The suffix of the output name, split off once for each name rather than at every link.
+const std::string& output_name_suffix() {
+    static std::string name, suffix;
+    if (name != kiv::options.output_name) {
+        name = kiv::options.output_name;
+        suffix = file::fsplit(name).suffix;
+    }
+    return suffix;
+}
+
 // The suffix of a page's file. The main page keeps the suffix its output name was given
 // ("doc.html" without --force-long), so links to it must name that one.
 void append_link_suffix(std::string& out, int page) {
     if (page == 0 && !kiv::output_to_stdout() && !kiv::settings.html_frames_layout) {
-        std::string suffix = file::fsplit(kiv::options.output_name).suffix;
+        const std::string& suffix = output_name_suffix();
         if (!suffix.empty()) {
             out += suffix;
             return;
@@ -67,6 +78,11 @@ bool merged_into_parent(const node_entry& n) {
 }
 
 void append_anchor(std::string& out, std::string_view text) {
+    // Only a text with a tag has tags to strip.
+    if (text.find('<') == std::string_view::npos) {
+        chr::append_html_anchor_name(out, text);
+        return;
+    }
     static std::string plain;  // kept from one link to the next
     plain = text;
     sty::sty_strip_html_tags(plain);
@@ -129,55 +145,76 @@ std::string make_link(int entry, bool forced, std::string_view image, unsigned w
 
 namespace {
 
-// The link of every format but HTML, as a string of its own; empty where the link is the
-// shown name itself (which no formed link is), so that the name is copied only once.
-std::string format_link(const label_entry& e, const std::string& text, bool forced) {
-    const char* t = text.c_str();
+// Appends the link of every format but HTML; where a format forms no link (or the ST-Guide
+// compiler links the name itself), the shown name alone.
+void append_format_link(std::string& out, const label_entry& e, std::string_view text,
+                        bool forced) {
     switch (kiv::fmt()) {
     case Format::win:
     case Format::aqv:
     case Format::wh4:
-        return str::concat(
+        out += str::concat(
             {e.is_popup ? "{\\ul " : "{\\uldb ", text, "}{\\v ", winhelp_id(e), "}"});
+        return;
     case Format::ipf:
-        return str::strf(":link refid=%s reftype=hd.%s:elink.",
-                         node_help_id(owner_entry(e)).c_str(), t);
+        out += str::strf(":link refid=%s reftype=hd.%s:elink.",
+                         node_help_id(owner_entry(e)).c_str(), std::string(text).c_str());
+        return;
     case Format::stg:
         // The ST-Guide compiler links names itself, except in nodes that refuse it.
-        if (!e.ignore_links) return {};
+        if (!e.ignore_links) break;
         {
-            std::string q = stg_escaped(text);
-            return str::strf("@{\"%s\" link \"%s\"}", q.c_str(), q.c_str());
+            std::string q = stg_escaped(std::string(text));
+            out += str::strf("@{\"%s\" link \"%s\"}", q.c_str(), q.c_str());
         }
+        return;
     case Format::amg: {
         std::string target = stg_escaped(label(owner_entry(e)).name);
-        std::string q = stg_escaped(text);
-        return str::strf("@{\"%s\" link \"%s\"}", q.c_str(), target.c_str());
+        std::string q = stg_escaped(std::string(text));
+        out += str::strf("@{\"%s\" link \"%s\"}", q.c_str(), target.c_str());
+        return;
     }
     case Format::pch: {
+        const std::string t(text);
         std::string link;
-        if (text.find('"') != std::string::npos) {
-            std::string quoted = text;
+        if (t.find('"') != std::string::npos) {
+            std::string quoted = t;
             chr::pch_name_quote(quoted);
-            link = str::strf("\\link(\"%s\")%s\\#", quoted.c_str(), t);
+            link = str::strf("\\link(\"%s\")%s\\#", quoted.c_str(), t.c_str());
         } else {
-            link = str::strf("\\#%s\\#", t);
+            link = str::strf("\\#%s\\#", t.c_str());
         }
-        if (forced) return link;
+        if (forced) {
+            out += link;
+            return;
+        }
         // Protected, so that no later conversion of the line touches the link.
-        std::string marker = par::par_store(link, text);
-        return marker.empty() ? link : marker;
+        std::string marker = par::par_store(link, t);
+        out += marker.empty() ? link : marker;
+        return;
     }
-    case Format::tvh:
-        return str::strf("{%s:%s}", t, detail::tvh_identifier(text).c_str());
-    case Format::ldoc: return str::strf("<ref id=\"%s\" name=\"%s\">", t, t);
-    case Format::info: return str::concat({"* ", chr::info_node_name(text), "::"});
+    case Format::tvh: {
+        const std::string t(text);
+        out += str::strf("{%s:%s}", t.c_str(), detail::tvh_identifier(t).c_str());
+        return;
+    }
+    case Format::ldoc: {
+        const std::string t(text);
+        out += str::strf("<ref id=\"%s\" name=\"%s\">", t.c_str(), t.c_str());
+        return;
+    }
+    case Format::info: out += str::concat({"* ", chr::info_node_name(text), "::"}); return;
     case Format::pdf:
-        return str::strf("{\\leavevmode\\pdfstartlink goto num %d\n%s\\pdfendlink}", e.number,
-                         t);
-    default: return {};
+        out += str::strf("{\\leavevmode\\pdfstartlink goto num %d\n%s\\pdfendlink}", e.number,
+                         std::string(text).c_str());
+        return;
+    default: break;
     }
+    out += text;
 }
+
+// The bytes that tilde forms change: a name without them is shown as it is.
+constexpr chr::ByteSet kTildeBytes = chr::byte_set({'~', chr::kNbspMark, chr::kTildeMark});
 
 }  // namespace
 
@@ -185,18 +222,21 @@ void append_link(std::string& out, int entry, bool forced, std::string_view imag
                  unsigned width, unsigned height) {
     if (entry <= 0 || entry > label_count()) return;
     const label_entry& e = label(entry);
-    // The shown name, in a buffer kept from one link to the next.
-    static std::string text;
-    text = e.name;
-    chr::tilde_forms(text);
+    // The shown name; its tilde forms are made in a buffer kept from one link to the next.
+    std::string_view text = e.name;
+    if (chr::find_byte_in(text, 0, kTildeBytes) < text.size()) {
+        static std::string formed;
+        formed = e.name;
+        chr::tilde_forms(formed);
+        text = formed;
+    }
     if (kiv::fmt() == Format::html || kiv::fmt() == Format::hh) {
         std::string size;
         detail::append_size_attr(size, width, height);
         detail::append_html_link(out, e, text, image, size);
         return;
     }
-    const std::string link = format_link(e, text, forced);
-    out += link.empty() ? text : link;
+    append_format_link(out, e, text, forced);
 }
 
 }  // namespace toc

@@ -280,6 +280,73 @@ TEST_F(RefsTest, NoMatchInsideInternalCodesOrReplacements) {
     EXPECT_EQ(scan("Ab"), "<ref id=\"Ab\" name=\"Ab\">");
 }
 
+// A name that stands alone only once the name next to it is replaced (the replacement meets
+// it with a boundary where a byte of that name did not) is linked too.
+TEST_F(RefsTest, NamesBesideAReplacedNameStandAloneThen) {
+    kiv::options.format = Format::ldoc;
+    node("Widget 1");
+    node("(x)");
+    node("y.");
+    node("Text");
+    inside(4);
+    auto ref = [](const std::string& n) { return "<ref id=\"" + n + "\" name=\"" + n + "\">"; };
+    const std::pair<std::string, std::string> cases[] = {
+        // "(x)" follows a digit, "y." goes on with a letter.
+        {"Widget 1(x)", ref("Widget 1") + ref("(x)")},
+        {"y.Widget 1", ref("y.") + ref("Widget 1")},
+        {"y.Widget 1(x).", ref("y.") + ref("Widget 1") + ref("(x)") + "."},
+        // Apart, each stands alone from the start.
+        {"(x) Widget 1, y.", ref("(x)") + " " + ref("Widget 1") + ", " + ref("y.")},
+    };
+    for (const auto& [text, want] : cases) EXPECT_EQ(scan(text), want) << text;
+}
+
+// A stray ESC three bytes before a name: once the name is replaced, the markup scan steps
+// over the ESC and the marker's first byte as one internal code and meets the marker's index
+// byte, which for the 28th marker is "<" and opens a tag that runs to the end of the text.
+TEST_F(RefsTest, StrayEscBeforeANameMovesTheMarkupScan) {
+    kiv::options.format = Format::ldoc;
+    auto ref = [](const std::string& n) { return "<ref id=\"" + n + "\" name=\"" + n + "\">"; };
+    std::string text, want;
+    for (int i = 100; i < 127; ++i) {
+        node("n" + std::to_string(i));
+        text += "n" + std::to_string(i) + " ";
+        want += ref("n" + std::to_string(i)) + " ";
+    }
+    node("n127");
+    node("n9");
+    node("Text");
+    inside(30);
+    text += "\x1bx n127 n9";
+    want += "\x1bx " + ref("n127") + " n9";
+    EXPECT_EQ(scan(text), want);
+}
+
+// Numbered names share long runs of bytes, which the scan compares with the text at once: a
+// text that ends inside such a run or leaves it at its last byte names nothing.
+TEST_F(RefsTest, NamesSharingLongRunsOfBytes) {
+    kiv::options.format = Format::ldoc;
+    node("Setting 1");
+    node("Setting 12");
+    node("Setting 2.5");
+    node("Text");
+    inside(4);
+    auto ref = [](const std::string& n) { return "<ref id=\"" + n + "\" name=\"" + n + "\">"; };
+    const std::pair<std::string, std::string> cases[] = {
+        {"Setting", "Setting"},
+        {"Settin", "Settin"},
+        {"Settinq 1", "Settinq 1"},
+        {"Setting 13", "Setting 13"},
+        {"Setting 2.", "Setting 2."},
+        {"Setting 2.55", "Setting 2.55"},
+        {"Setting 1", ref("Setting 1")},
+        {"Setting 12.", ref("Setting 12") + "."},
+        {"Setting 2.5 Setting 1,Setting 12", ref("Setting 2.5") + " " + ref("Setting 1") + "," +
+                                                ref("Setting 12")},
+    };
+    for (const auto& [text, want] : cases) EXPECT_EQ(scan(text), want) << text;
+}
+
 TEST_F(RefsTest, ManyNamesInOneTextKeepTheRestPlain) {
     kiv::options.format = Format::ldoc;
     std::string text, want;
@@ -583,12 +650,15 @@ TEST_F(RefsTest, ScanEqualsThePlainRuleAmidMarkupAndPackedNames) {
 // Numbered names, as manuals have them: long shared prefixes (trie chains), digits following
 // each other with gaps now and then (children found by their distance from the first, or
 // searched), and names that start with a few distinct bytes or with many (the text searched
-// for each start byte, or looked up byte by byte).
+// for each start byte, or looked up byte by byte); texts linked in one pass and, where a name
+// beside another or an ESC nearby could change what is left, marker by marker.
 TEST_F(RefsTest, ScanEqualsThePlainRuleOnNumberedNames) {
     const std::vector<std::string> prefixes = {"Widget ", "Setting ", "Wid", "S",
                                                "apple ", "Bee ",     "cat.", "Dog-"};
+    // Pieces that put ESC bytes, an RTF hex escape or a letter right before or behind a name.
     const std::vector<std::string> pieces = {" ", " ", ".", ", ", "1", "0", "x", "<b>",
-                                             "\\textbf{", "}", "&amp;", "\x1b\x01\x05\x1b"};
+                                             "\\textbf{", "}", "&amp;", "\x1b\x01\x05\x1b",
+                                             "\x1b", "\\'", "(", "y"};
     const Format formats[] = {Format::html, Format::pdf, Format::win, Format::asc};
     std::mt19937 rng(20261227);
     auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
@@ -601,6 +671,9 @@ TEST_F(RefsTest, ScanEqualsThePlainRuleOnNumberedNames) {
         for (int t = 0; t < targets; ++t) {
             std::string n = prefixes[pick(prefix_count)] + std::to_string(1 + pick(40));
             if (pick(4) == 0) n += "." + std::to_string(pick(12));
+            // Now and then a name that ends or starts with a boundary byte.
+            if (pick(10) == 0) n += pick(2) ? ")" : ".";
+            if (pick(10) == 0) n = "(" + n;
             names.push_back(n);
             if (pick(3) == 0)
                 node(n);
