@@ -212,6 +212,21 @@ void out_text(std::string_view text) {
     if (!text.empty()) output_state.line_open = true;
 }
 
+void out_lines(std::string_view lines, long count) {
+    if (man_paging()) {  // each line on its own, for the page breaks
+        for (size_t from = 0, end; from < lines.size(); from = end + 1) {
+            end = lines.find('\n', from);
+            if (end == std::string_view::npos) end = lines.size();
+            out_line(lines.substr(from, end - from));
+        }
+        return;
+    }
+    write_bytes(lines);
+    if (block.terminal) write_block();
+    output_state.lines += count;
+    output_state.line_open = false;
+}
+
 void out_line_printf(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);

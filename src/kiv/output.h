@@ -48,6 +48,8 @@ void drop_output();
 
 void out_line(std::string_view text);
 void out_text(std::string_view text);
+// `count` whole lines at once, each ending in "\n", written as out_line writes them one by one.
+void out_lines(std::string_view lines, long count);
 void out_line_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void out_text_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void out_char_line(char c, int n);

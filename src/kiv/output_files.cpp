@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kiv/output.h"
@@ -117,7 +118,7 @@ mode_t umask_mode() {
 // A unique temporary name beside the final one: "." + NAME + ".kiv-" + six characters. The
 // file is made with open(O_EXCL) and the default mode 0666, which the umask cuts as it does for
 // any new file, so a new output needs no mode change of its own.
-int make_temp_file(std::string& temp, const std::string& folder, const std::string& base) {
+int make_temp_file(std::string& temp, std::string_view folder, std::string_view base) {
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static unsigned long long counter = 0;
     static const unsigned long long pid = static_cast<unsigned long long>(::getpid());
@@ -126,14 +127,14 @@ int make_temp_file(std::string& temp, const std::string& folder, const std::stri
         static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&temp));
     for (int attempt = 0; attempt < 100; ++attempt) {
         unsigned long long v = (seed + ++counter) * 0x9E3779B97F4A7C15ULL;
-        temp = folder;
-        temp += '.';
-        temp += base;
-        temp += ".kiv-";
-        for (int i = 0; i < 6; ++i) {
-            temp += kChars[v % 62];
+        char tail[6];
+        for (char& c : tail) {
+            c = kChars[v % 62];
             v /= 62;
         }
+        temp.clear();
+        temp.reserve(folder.size() + base.size() + 1 + 5 + sizeof tail);
+        temp.append(folder).append(1, '.').append(base).append(".kiv-").append(tail, sizeof tail);
         int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -148,8 +149,11 @@ file::FileId id_of(const struct stat& st) {
 
 }  // namespace
 
-std::FILE* open_output_file(const std::string& name, bool binary, const char* error_fmt) {
-    (void)binary;  // no line-end translation on this platform
+namespace {
+
+// A stream written only through the output blocks is handed whole blocks, which it writes at
+// once: it needs no buffer of its own (unbuffered).
+std::FILE* open_file(const std::string& name, const char* error_fmt, bool unbuffered) {
     RunFiles& f = run.files;
     WrittenFile w;
     w.name = name;
@@ -181,17 +185,21 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
         struct stat link;
         const bool is_link =
             exists && ::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
-        std::error_code ec;
-        std::string target = is_link ? std::filesystem::canonical(name, ec).string() : name;
-        if (ec || target.empty()) target = name;
+        std::string link_target;
+        if (is_link) {
+            std::error_code ec;
+            link_target = std::filesystem::canonical(name, ec).string();
+            if (ec) link_target.clear();
+        }
+        const std::string& target = link_target.empty() ? name : link_target;
         if (is_link && target != name) w.target = target;
         // The folder part, up to its last slash, names the same folder the name does.
-        const size_t slash = target.rfind('/');
+        const std::string_view whole = target;
+        const size_t slash = whole.rfind('/');
         const size_t base_from = slash == std::string::npos ? 0 : slash + 1;
-        const std::string folder = target.substr(0, base_from);
         // The name is cut so that the temporary name fits where the final one does.
         std::string temp;
-        int fd = make_temp_file(temp, folder, target.substr(base_from, 200));
+        int fd = make_temp_file(temp, whole.substr(0, base_from), whole.substr(base_from, 200));
         if (fd >= 0) {
             // A file written over keeps the mode it had; a new one has what the umask allows.
             const mode_t mode = exists ? (st.st_mode & 07777) : umask_mode();
@@ -205,7 +213,7 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
                 ::unlink(temp.c_str());
                 errno = e;
             } else {
-                w.temp = temp;
+                w.temp = std::move(temp);
             }
         }
     }
@@ -214,13 +222,27 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
         run.error = true;
         return nullptr;
     }
-    give_buffer(w.fp, w);
+    if (unbuffered)
+        std::setvbuf(w.fp, nullptr, _IONBF, 0);
+    else
+        give_buffer(w.fp, w);
     size_t index = f.written.size();
     f.written_by_name.emplace(std::move(resolved), index);
     if (target_id.known) f.written_by_id.emplace(key(target_id), index);
     if (temp_id.known) f.written_by_id.emplace(key(temp_id), index);
     f.written.push_back(std::move(w));
     return f.written.back().fp;
+}
+
+}  // namespace
+
+std::FILE* open_output_file(const std::string& name, bool binary, const char* error_fmt) {
+    (void)binary;  // no line-end translation on this platform
+    return open_file(name, error_fmt, false);
+}
+
+std::FILE* open_block_output_file(const std::string& name, const char* error_fmt) {
+    return open_file(name, error_fmt, true);
 }
 
 bool close_output_file(std::FILE* fp) {

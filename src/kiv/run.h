@@ -55,6 +55,9 @@ void record_written(Written kind, const std::string& name);
 // already writes. Do not fclose the stream: use close_output_file, or leave it to the end
 // of the run.
 std::FILE* open_output_file(const std::string& name, bool binary, const char* error_fmt);
+// The same for a file written only through the line primitives (an HTML page): they write it
+// in whole blocks, so its stream keeps no buffer of its own.
+std::FILE* open_block_output_file(const std::string& name, const char* error_fmt);
 // Finishes a file of open_output_file before the run ends (an HTML page done): checks the
 // writes and the close. False (reported, error flag set) when they failed. The file is put
 // in place at the end of the run.

@@ -90,12 +90,20 @@ struct ReadFile {
     file::FileId id;
 };
 
+// The hash of a file identity (device, inode) for the indexes by identity.
+struct FileKeyHash {
+    size_t operator()(const std::pair<unsigned long long, unsigned long long>& k) const {
+        return static_cast<size_t>(k.second * 0x9E3779B97F4A7C15ULL ^ k.first);
+    }
+};
+
 struct RunFiles {
     std::vector<WrittenFile> written;
     std::vector<ReadFile> read;
     // Indexes into the two lists by resolved name and by file identity.
     std::unordered_map<std::string, size_t> written_by_name, read_by_name;
-    std::map<std::pair<unsigned long long, unsigned long long>, size_t> written_by_id, read_by_id;
+    std::unordered_map<std::pair<unsigned long long, unsigned long long>, size_t, FileKeyHash>
+        written_by_id, read_by_id;
     int stdout_errno = 0;         // the first failed write to standard output
     bool stdout_checked = false;  // its final flush was checked
 };

@@ -137,10 +137,11 @@ void heading_tex(const node_entry& e, int level, bool invisible, const std::stri
     int inv = invisible ? 1 : 0;
     const char* form = kTexForms[level][inv];
     if (style_book()) form = level == 1 ? kTexChapter[inv] : kTexForms[level - 1][inv];
-    out_line("");
-    write_joined({form, title, "}"});
+    // The blank line, the heading command and its label are written at once.
     std::string label = chr::tex_label_name(title);
-    write_joined({"\\label{", label, "}"});
+    static std::string lines;  // kept from one heading to the next
+    lines.assign("\n").append(form).append(title).append("}\n\\label{").append(label).append("}\n");
+    kiv::out_lines(lines, 3);
     write_node_targets();
     if (kiv::fmt() == Format::pdf) {
         int target = node_table.target_counter;
@@ -218,18 +219,20 @@ void heading_rtf(const node_entry& e, int level, bool invisible, const std::stri
         out_text("{\\xe\\v " + entry + "}");
     }
     write_node_targets();
+    // The heading line and the paragraph start after it are written at once.
+    static std::string lines;  // kept from one heading to the next
     if (level == 1 && style_book()) {
         const char* second = invisible ? "\\s8\\ql\\b\\f0\\fs50 " : "\\s3\\ql\\b\\f0\\fs50 ";
-        write_joined({"\\s8\\ql\\b\\f0\\fs50 ", chapter_word(e), " ", number, "\\par ", second,
-                      title, "\\par\\pard"});
+        lines.assign("\\s8\\ql\\b\\f0\\fs50 ").append(chapter_word(e)).append(" ").append(number);
+        lines.append("\\par ").append(second).append(title).append("\\par\\pard\n");
     } else {
         const char* code = kRtfCodes[style_book() ? level - 1 : level][inv];
-        if (number.empty())
-            write_joined({"\\plain ", code, title, "\\par\\pard"});
-        else
-            write_joined({"\\plain ", code, number, "  ", title, "\\par\\pard"});
+        lines.assign("\\plain ").append(code);
+        if (!number.empty()) lines.append(number).append("  ");
+        lines.append(title).append("\\par\\pard\n");
     }
-    out_line("\\plain \\s1\\qj\\f0\\fs22  \\par");
+    lines.append("\\plain \\s1\\qj\\f0\\fs22  \\par\n");
+    kiv::out_lines(lines, 2);
 }
 
 void heading_winhelp(const node_entry& e, int level, bool popup, bool invisible,

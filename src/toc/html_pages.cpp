@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "chr/byte_sets.h"
 #include "chr/chr.h"
 #include "file/file.h"
 #include "kiv/format.h"
@@ -31,7 +32,14 @@ using kiv::out_line;
 
 HtmlPages html_pages;
 
-void reset_html_pages() { html_pages = HtmlPages{}; }
+namespace {
+void reset_page_parts();
+}  // namespace
+
+void reset_html_pages() {
+    html_pages = HtmlPages{};
+    reset_page_parts();
+}
 
 // ---- Buttons -------------------------------------------------------------------------------
 
@@ -154,6 +162,48 @@ void detail::write_joined(std::initializer_list<std::string_view> pieces) {
 
 namespace {
 
+// Lines put together to be written at once: the text, each line with its end, and how many
+// lines it holds.
+struct Lines {
+    std::string text;
+    long count = 0;
+    // Ends the line being built at the end of the text.
+    void end_line() {
+        text += '\n';
+        ++count;
+    }
+    void add(std::string_view line) {
+        text += line;
+        end_line();
+    }
+    void add(const Lines& lines) {
+        text += lines.text;
+        count += lines.count;
+    }
+    void clear() {
+        text.clear();
+        count = 0;
+    }
+};
+
+// The lines of a page head, its navigation bars and its end are put together in one buffer
+// kept between pages and written at once (out_lines), before anything else writes to the
+// page and before each public function here returns.
+Lines page_text;
+
+void add_line(std::string_view line) { page_text.add(line); }
+
+void add_joined(std::initializer_list<std::string_view> pieces) {
+    for (std::string_view piece : pieces) page_text.text += piece;
+    page_text.end_line();
+}
+
+void write_page_text() {
+    if (page_text.count == 0) return;
+    kiv::out_lines(page_text.text, page_text.count);
+    page_text.clear();
+}
+
 
 void append_button_image(std::string& out, Button b) {
     out += "<img src=\"";
@@ -161,38 +211,92 @@ void append_button_image(std::string& out, Button b) {
     out += '"';
 }
 
-// The lines of a navigation bar go out through here; while the top bar of a page is written
-// they are kept, so that the page's bottom bar, which is the same, repeats them.
-struct BarLines {
-    bool recording = false;
-    std::vector<std::string> lines;
-    size_t count = 0;
-};
-BarLines bar_lines;
+// The lines of the navigation bar last built, each with its line end: the page's bottom bar,
+// which is the same as its top bar, is this text again.
+Lines bar_text;
 
-void bar_out(std::string_view line) {
-    out_line(line);
-    if (!bar_lines.recording) return;
-    if (bar_lines.count == bar_lines.lines.size()) bar_lines.lines.emplace_back();
-    bar_lines.lines[bar_lines.count++].assign(line);
+// The home button's line of the pages other than the main page, with its line end.
+struct HomeLine {
+    bool known = false;
+    std::string line;
+};
+HomeLine home_line;
+
+// The bytes tilde_forms changes: the tilde and its two marks.
+constexpr chr::ByteSet kTildeBytes = chr::byte_set({'~', chr::kNbspMark, chr::kTildeMark});
+
+void bar_out(std::string_view line) { bar_text.add(line); }
+
+// The parts of a node button's link that are the same on every page of a run: the suffixes of
+// the page names, and for each button what stands between the page name and the shown name
+// and what follows the shown name. Made at a run's first use of each.
+constexpr size_t kButtons = 13;
+struct ButtonPieces {
+    bool suffixes_known = false;
+    std::string page_suffix;  // of every page but the main one
+    std::string main_suffix;  // of the main page: the suffix its output name was given
+    bool known[kButtons] = {};
+    std::string before_name[kButtons];  // "\"", the frame target, "><img src=...", " alt=\""
+    std::string after_name[kButtons];   // "\" border=0", the size, "></a>"
+};
+ButtonPieces button_pieces;
+
+// The link of an image button to a node's page, as append_html_link makes it for a node's own
+// entry: the page's file, the frame target and the image with the name as its alt text.
+void append_image_button(std::string& out, const label_entry& e, std::string_view name,
+                         Button b) {
+    ButtonPieces& bp = button_pieces;
+    if (!bp.suffixes_known) {
+        bp.suffixes_known = true;
+        bp.page_suffix = kiv::options.force_long ? ".html" : ".htm";
+        bp.main_suffix = bp.page_suffix;
+        if (!kiv::output_to_stdout() && !kiv::settings.html_frames_layout) {
+            std::string suffix = file::fsplit(kiv::options.output_name).suffix;
+            if (!suffix.empty()) bp.main_suffix = suffix;
+        }
+    }
+    const size_t slot = static_cast<size_t>(b);
+    if (!bp.known[slot]) {
+        bp.known[slot] = true;
+        bp.before_name[slot] = str::concat({"\"", detail::html_frame_target_attr(),
+                                            "><img src=\"", button_file(b), "\" alt=\""});
+        bp.after_name[slot] = str::concat({"\" border=0", button_size_text(b), "></a>"});
+    }
+    const int page = html_page_of(e.node);
+    out += "<a href=\"";
+    detail::append_html_page_file(out, page);
+    out += page == 0 ? bp.main_suffix : bp.page_suffix;
+    out += bp.before_name[slot];
+    out += name;
+    out += bp.after_name[slot];
 }
 
 // A forced link to a node, with a button image; with !no_images the link's text becomes
 // `text` and the line starts with "| ".
 void write_node_button(int index, Button b, std::string_view text) {
-    std::string& line = page_line();
+    std::string& line = bar_text.text;
     const int entry = node(index).label_number;
     const bool no_images = sw().no_images;
     if (entry <= 0 || entry > label_count()) {
         if (no_images) line.append("| ").append(text);
-        bar_out(line);
+        bar_text.end_line();
         return;
     }
-    std::string name = label(entry).name;
-    chr::tilde_forms(name);
+    // The name as links show it: a name without a tilde or its marks is that already.
+    const std::string& label_name = label(entry).name;
+    std::string_view name = label_name;
+    if (chr::find_byte_in(label_name, 0, kTildeBytes) != label_name.size()) {
+        static std::string formed;  // kept from one button to the next
+        formed = label_name;
+        chr::tilde_forms(formed);
+        name = formed;
+    }
     if (!no_images) {
-        detail::append_html_link(line, label(entry), name, button_file(b), button_size_text(b));
-        bar_out(line);
+        if (label(entry).is_node && static_cast<size_t>(b) < kButtons)
+            append_image_button(line, label(entry), name, b);
+        else
+            detail::append_html_link(line, label(entry), name, button_file(b), button_size_text(b));
+        bar_text.end_line();
         return;
     }
     line += "| ";
@@ -200,7 +304,7 @@ void write_node_button(int index, Button b, std::string_view text) {
     detail::append_html_link(line, label(entry), name, {}, {});
     line.resize(line.find('>', link_start) + 1);
     line.append(text).append("</a>");
-    bar_out(line);
+    bar_text.end_line();
 }
 
 // The level-1 up button and the previous button of the first node link to the main page;
@@ -208,7 +312,7 @@ void write_node_button(int index, Button b, std::string_view text) {
 // line with !no_images.
 void write_main_link(Button b, std::string_view alt, std::string_view text,
                      std::string_view anchor, std::string_view lead) {
-    std::string& line = page_line();
+    std::string& line = bar_text.text;
     if (sw().no_images) line += lead;
     line += "<a href=\"";
     line += html_pages_names().home_address;
@@ -225,16 +329,16 @@ void write_main_link(Button b, std::string_view alt, std::string_view text,
         line += '>';
     }
     line += "</a>";
-    bar_out(line);
+    bar_text.end_line();
 }
 
 void write_inactive(Button b) {
-    std::string& line = page_line();
+    std::string& line = bar_text.text;
     append_button_image(line, b);
     line += " border=0";
     line += button_size_text(b);
     line += '>';
-    bar_out(line);
+    bar_text.end_line();
 }
 
 // The page owner whose bar is written: the node being written or the node whose page holds it.
@@ -273,10 +377,12 @@ std::string two_digits(int n) {
 }
 }  // namespace
 
-void html_doctype_lines() {
+namespace {
+
+// The date comment of the page heads: every page of a run names the same time, so the line is
+// built again only when it changes.
+void update_date_line() {
     const kiv::LangState& l = kiv::lang_state;
-    out_line("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">");
-    // Every page of a run names the same time: the line is built again only when it changes.
     HtmlPages& hp = html_pages;
     if (hp.date_line.empty() || hp.date_today != l.words.today || hp.date_hour != l.hour ||
         hp.date_minute != l.minute) {
@@ -286,36 +392,68 @@ void html_doctype_lines() {
         hp.date_line = str::concat({"<!-- last modified on ", l.words.today, " ",
                                     two_digits(l.hour), ":", two_digits(l.minute), " -->"});
     }
-    out_line(hp.date_line);
 }
 
-void html_meta_lines(const node_entry* e) {
+void add_doctype_lines() {
+    add_line("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">");
+    update_date_line();
+    add_line(html_pages.date_line);
+}
+
+// The meta lines before a node's own ones, the node's keywords and description, and the
+// lines after them.
+void add_meta_start() {
     const tp::DocInfo& d = tp::docinfo();
     if (!st().html_ignore_8bit)
-        out_line("<meta http-equiv=\"Content-Type\" content=\"text/html;charset=iso-8859-1\">");
-    out_line("<meta name=\"Generator\" content=\"KIV6 PL13 for DOS\">");
-    if (!d.author.empty()) write_joined({"<meta name=\"Author\" content=\"", d.author, "\">"});
-    if (e && !e->rare().keywords.empty())
-        write_joined({"<meta name=\"Keywords\" content=\"", e->rare().keywords, "\">"});
-    if (e && !e->rare().description.empty())
-        write_joined({"<meta name=\"Description\" content=\"", e->rare().description, "\">"});
+        add_line("<meta http-equiv=\"Content-Type\" content=\"text/html;charset=iso-8859-1\">");
+    add_line("<meta name=\"Generator\" content=\"KIV6 PL13 for DOS\">");
+    if (!d.author.empty()) add_joined({"<meta name=\"Author\" content=\"", d.author, "\">"});
+}
+
+void add_node_meta(const node_entry& e) {
+    if (!e.rare().keywords.empty())
+        add_joined({"<meta name=\"Keywords\" content=\"", e.rare().keywords, "\">"});
+    if (!e.rare().description.empty())
+        add_joined({"<meta name=\"Description\" content=\"", e.rare().description, "\">"});
+}
+
+void add_meta_end() {
+    const tp::DocInfo& d = tp::docinfo();
     if (!d.webmasteremail.empty()) {
-        write_joined({"<meta name=\"Email\" content=\"", d.webmasteremail, "\">"});
-        write_joined({"<link rev=made href=\"mailto:", d.webmasteremail, "\" title=\"E-Mail\">"});
+        add_joined({"<meta name=\"Email\" content=\"", d.webmasteremail, "\">"});
+        add_joined({"<link rev=made href=\"mailto:", d.webmasteremail, "\" title=\"E-Mail\">"});
     }
     if (!kiv::output_to_stdout()) {
         const std::string& main = html_pages_names().main_file;
-        write_joined({"<link rel=home href=\"", main, "\" title=\"Homepage\">"});
+        add_joined({"<link rel=home href=\"", main, "\" title=\"Homepage\">"});
         if (st().toc_used)
-            write_joined({"<link rel=toc href=\"", main, "\" title=\"", words().contents, "\">"});
+            add_joined({"<link rel=toc href=\"", main, "\" title=\"", words().contents, "\">"});
     }
+}
+
+void add_meta_lines(const node_entry* e) {
+    add_meta_start();
+    if (e) add_node_meta(*e);
+    add_meta_end();
+}
+
+}  // namespace
+
+void html_doctype_lines() {
+    add_doctype_lines();
+    write_page_text();
+}
+
+void html_meta_lines(const node_entry* e) {
+    add_meta_lines(e);
+    write_page_text();
 }
 
 bool html_switch_page_file(const std::string& name) {
     // The finished page is checked now and put in place when the run ends.
     if (kiv::run.out) kiv::close_output_file(kiv::run.out);
     kiv::run.out = nullptr;
-    std::FILE* fp = kiv::open_output_file(name, false, "couldn't open destination file <%s>");
+    std::FILE* fp = kiv::open_block_output_file(name, "couldn't open destination file <%s>");
     if (!fp) {
         kiv::run.fatal = true;
         msg::msg_state.fatal = true;
@@ -332,6 +470,7 @@ namespace {
 
 // The buttons of the bar of page p, and the layout's table around them.
 void write_bar_lines(int p, const node_entry& pe) {
+    bar_text.clear();
     const bool no_images = sw().no_images;
     if (layout()) {
         const std::string& colour =
@@ -344,17 +483,27 @@ void write_bar_lines(int p, const node_entry& pe) {
     // Home.
     if (p == 0) {
         if (no_images) {
-            bar_out(page_line().append("[ ").append(words().html_home));
+            bar_text.text.append("[ ").append(words().html_home);
+            bar_text.end_line();
         } else {
-            std::string& line = page_line();
+            std::string& line = bar_text.text;
             append_button_image(line, Button::home_off);
             line.append(" alt=\"").append(words().html_home).append("\" border=0");
             line += button_size_text(Button::home_off);
             line += '>';
-            bar_out(line);
+            bar_text.end_line();
         }
     } else {
-        write_main_link(Button::home, words().html_home, words().html_home, {}, "[ ");
+        // The same line on every page but the main one: made once a run.
+        if (!home_line.known) {
+            const size_t from = bar_text.text.size();
+            write_main_link(Button::home, words().html_home, words().html_home, {}, "[ ");
+            home_line.line.assign(bar_text.text, from);
+            home_line.known = true;
+        } else {
+            bar_text.text += home_line.line;
+            ++bar_text.count;
+        }
     }
 
     // Up.
@@ -444,20 +593,16 @@ void write_navigation_bar(bool top) {
     const int p = bar_node();
     const node_entry& pe = node(p);
     if (top ? pe.ignore_headline : pe.ignore_bottomline) return;
-    if (!top && !layout()) out_line("<hr>");
+    if (!top && !layout()) add_line("<hr>");
     const bool saved_autoref = kiv::settings.autoref;
     kiv::settings.autoref = true;
     HtmlPages& hp = html_pages;
-    if (!top && hp.bar_page == p) {
-        for (size_t i = 0; i < bar_lines.count; ++i) out_line(bar_lines.lines[i]);
-    } else {
-        bar_lines.recording = top;
-        bar_lines.count = 0;
+    if (top || hp.bar_page != p) {
         write_bar_lines(p, pe);
-        bar_lines.recording = false;
         hp.bar_page = top ? p : -1;
     }
-    if (top && !layout()) out_line("<hr>");
+    page_text.add(bar_text);
+    if (top && !layout()) add_line("<hr>");
     kiv::settings.autoref = saved_autoref;
 }
 
@@ -518,26 +663,26 @@ void copy_raw_file(const std::string& name) {
     std::string line;
     while (in.getline(line, 1024)) {
         while (!line.empty() && static_cast<unsigned char>(line.back()) <= 0x20) line.pop_back();
-        out_line(line);
+        add_line(line);
     }
 }
 
-void write_raw_header(const node_entry& e) {
+void add_raw_header(const node_entry& e) {
     if (e.ignore_raw_header) return;
     copy_raw_file(!e.rare().raw_header.empty() ? e.rare().raw_header : node_table.raw_header);
 }
 
-void write_head_start(const std::string& title) {
-    html_doctype_lines();
-    out_line("<html>");
-    out_line("<head>");
-    out_line("<title>");
-    out_line(title);
-    out_line("</title>");
+void add_head_start(std::string_view title) {
+    add_doctype_lines();
+    add_line("<html>");
+    add_line("<head>");
+    add_line("<title>");
+    add_line(title);
+    add_line("</title>");
 }
 
-void write_body_tag(const node_entry& e, const std::string& backimage) {
-    std::string& body = page_line();
+void add_body_tag(const node_entry& e, const std::string& backimage) {
+    std::string& body = page_text.text;
     body += "<body";
     if (!backimage.empty()) body.append(" background=\"").append(backimage).append("\"");
     // Attribute and colour number, in the order the tag lists them.
@@ -549,12 +694,83 @@ void write_body_tag(const node_entry& e, const std::string& backimage) {
         body.append(attr).append(colour).append("\"");
     }
     body += '>';
-    out_line(body);
+    page_text.end_line();
 }
 
-void write_font_open_line() {
+void add_font_open_line() {
     std::string font = html_font_open();
-    if (!font.empty()) out_line(font);
+    if (!font.empty()) add_line(font);
+}
+
+void add_raw_footer() {
+    const node_entry& e = node(html_pages.page_node);
+    if (e.ignore_raw_footer) return;
+    copy_raw_file(!e.rare().raw_footer.empty() ? e.rare().raw_footer : node_table.raw_footer);
+}
+
+// Whether a node sets colours or a background image of its own for its page.
+bool has_own_looks(const node_entry& e) {
+    const node_rare& r = e.rare();
+    if (!r.backimage.empty()) return true;
+    for (const auto& colour : r.colour)
+        if (!colour.empty()) return true;
+    return false;
+}
+
+// The parts of a page head that are the same on every page of a run, made when the first page
+// is opened (the settings they come from are all given in the preamble) through the functions
+// that write them, and made again when the time in the date line changes.
+struct PageParts {
+    bool known = false;
+    std::string date_line;   // the date line that head_start holds
+    Lines head_start;        // DOCTYPE and date lines, "<html>", "<head>", "<title>"
+    std::string title_base;  // the document title of the title line
+    std::string title_lead;  // the same with ": ", before a node's title
+    Lines meta_start;        // "</title>" and the meta lines before a node's keywords
+    Lines meta_end;          // the lines after a node's description, and "</head>"
+    Lines body;              // the body tag of a page without looks of its own
+    Lines font_open;         // the font line, when there is one
+};
+PageParts page_parts_state;
+
+void reset_page_parts() {
+    page_parts_state = PageParts{};
+    home_line = HomeLine{};
+    button_pieces = ButtonPieces{};
+}
+
+// The lines put together since the page text was last empty (which it is when this starts).
+Lines take_page_text() {
+    Lines taken = std::move(page_text);
+    page_text.clear();
+    return taken;
+}
+
+const PageParts& page_parts() {
+    PageParts& p = page_parts_state;
+    update_date_line();
+    if (p.known && p.date_line == html_pages.date_line) return p;
+    p.known = true;
+    p.date_line = html_pages.date_line;
+    add_doctype_lines();
+    add_line("<html>");
+    add_line("<head>");
+    add_line("<title>");
+    p.head_start = take_page_text();
+    p.title_base = title_line_base();
+    p.title_lead = p.title_base.empty() ? std::string() : p.title_base + ": ";
+    add_line("</title>");
+    add_meta_start();
+    p.meta_start = take_page_text();
+    add_meta_end();
+    add_line("</head>");
+    p.meta_end = take_page_text();
+    const node_entry doc;  // no settings of its own: the document-wide colours
+    add_body_tag(doc, node_table.backimage);
+    p.body = take_page_text();
+    add_font_open_line();
+    p.font_open = take_page_text();
+    return p;
 }
 
 // Opens the page file of the node just started and writes its head. False when the file could
@@ -571,9 +787,10 @@ bool open_page(int index) {
     }
     // The previous page's end.
     std::string close = html_font_close();
-    if (!close.empty()) out_line(close);
-    html_raw_footer();
-    out_line("</body></html>");
+    if (!close.empty()) add_line(close);
+    add_raw_footer();
+    add_line("</body></html>");
+    write_page_text();
 
     const std::string name = html_pages_names().page_folder + page + html_suffix();
     if (!kiv::options.test && !html_switch_page_file(name)) return false;
@@ -582,17 +799,25 @@ bool open_page(int index) {
     hp.current_file = page;
 
     const node_entry& e = node(index);
-    std::string title = title_line_base();
+    const PageParts& parts = page_parts();
+    page_text.add(parts.head_start);
     if (index > 0) {
-        if (!title.empty()) title += ": ";
-        title += detail::shown_title(index);
+        page_text.text += parts.title_lead;
+        detail::append_shown_title(page_text.text, index);
+    } else {
+        page_text.text += parts.title_base;
     }
-    write_head_start(title);
-    html_meta_lines(&e);
-    out_line("</head>");
-    write_body_tag(e, page_backimage(e));
-    write_raw_header(e);
-    write_font_open_line();
+    page_text.end_line();
+    page_text.add(parts.meta_start);
+    add_node_meta(e);
+    page_text.add(parts.meta_end);
+    if (has_own_looks(e))
+        add_body_tag(e, page_backimage(e));
+    else
+        page_text.add(parts.body);
+    add_raw_header(e);
+    page_text.add(parts.font_open);
+    write_page_text();
     write_node_targets();
     if (is_html()) html_page_top();
     return true;
@@ -601,20 +826,20 @@ bool open_page(int index) {
 }  // namespace
 
 void html_raw_footer() {
-    const node_entry& e = node(html_pages.page_node);
-    if (e.ignore_raw_footer) return;
-    copy_raw_file(!e.rare().raw_footer.empty() ? e.rare().raw_footer : node_table.raw_footer);
+    add_raw_footer();
+    write_page_text();
 }
 
 void html_main_head(std::string_view title) {
     html_pages.page_node = 0;
-    write_head_start(std::string(title));
-    html_meta_lines(nullptr);
-    out_line("</head>");
+    add_head_start(title);
+    add_meta_lines(nullptr);
+    add_line("</head>");
     const node_entry doc;  // no settings of its own: the document-wide colours
-    write_body_tag(doc, sw().no_images ? std::string() : node_table.backimage);
-    write_raw_header(node(0));
-    write_font_open_line();
+    add_body_tag(doc, sw().no_images ? std::string() : node_table.backimage);
+    add_raw_header(node(0));
+    add_font_open_line();
+    write_page_text();
     if (is_html()) html_page_top();
 }
 
@@ -623,42 +848,47 @@ void html_page_top() {
     if (modern()) {
         const std::string& image = st().html_modern_backimage;
         std::string background = image.empty() ? "" : " background=\"" + image + "\"";
-        out_line("<table border=0 cellspacing=0 cellpadding=0 width=\"100%\">");
-        out_line("<tr>");
+        add_line("<table border=0 cellspacing=0 cellpadding=0 width=\"100%\">");
+        add_line("<tr>");
         const std::string& colour = st().html_modern_backcolor;
         if (!colour.empty())
-            out_line("<td valign=top width=\"" + st().html_modern_width + "\" bgcolor=\"" +
+            add_line("<td valign=top width=\"" + st().html_modern_width + "\" bgcolor=\"" +
                      colour + "\"" + background + ">" + font);
         else
-            out_line("<td valign=top width=\"" + st().html_modern_width + "\"" + background +
+            add_line("<td valign=top width=\"" + st().html_modern_width + "\"" + background +
                      ">" + font);
+        write_page_text();
         detail::write_modern_column();
-        out_line(html_font_close() + "</td>");
-        write_joined({"<td valign=top width=\"100%\">", font});
+        add_line(html_font_close() + "</td>");
+        add_joined({"<td valign=top width=\"100%\">", font});
     }
     if (!sw().no_headlines) write_navigation_bar(true);
     if (layout()) {
-        out_line("<table border=0 cellpadding=0 cellspacing=0 width=\"100%\"><tr>");
-        write_joined(
+        add_line("<table border=0 cellpadding=0 cellspacing=0 width=\"100%\"><tr>");
+        add_joined(
             {"<td valign=top width=\"8\">&nbsp;</td><td valign=top width=\"100%\">", font});
     }
+    write_page_text();
 }
 
 void html_close_page() {
     if (!is_html()) return;
     if (layout()) {
-        out_line(html_font_close());
+        add_line(html_font_close());
+        write_page_text();
         write_footer();
-        out_line("</td></tr></table>");
+        add_line("</td></tr></table>");
         if (!sw().no_bottomlines) write_navigation_bar(false);
         if (modern()) {
-            out_line(html_font_close() + "</td></tr>");
-            out_line("</table>");
+            add_line(html_font_close() + "</td></tr>");
+            add_line("</table>");
         }
+        write_page_text();
         return;
     }
     write_footer();
     if (!sw().no_bottomlines) write_navigation_bar(false);
+    write_page_text();
 }
 
 void html_page_switch() {
@@ -693,12 +923,17 @@ void html_node_heading(int level) {
         return;
     }
     if (e.ignore_title) return;
-    std::string anchor = title;
-    sty::sty_strip_html_tags(anchor);
-    anchor = chr::html_anchor_name(anchor);
+    // The anchor is the title without its tags, in the anchor form.
+    static std::string plain;  // kept from one heading to the next
+    plain = title;
+    sty::sty_strip_html_tags(plain);
     const std::string level_digits = std::to_string(h);
-    write_joined({"<h", level_digits, "><a name=\"", anchor, "\">", number, title, "</a></h",
-                  level_digits, ">"});
+    std::string& line = page_line();
+    line.append("<h").append(level_digits).append("><a name=\"");
+    chr::append_html_anchor_name(line, plain);
+    line.append("\">").append(number).append(title).append("</a></h").append(level_digits);
+    line += '>';
+    out_line(line);
 }
 
 // ---- HTML Help contents file -----------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "kiv/state.h"
 #include "str/str.h"
 #include "sty/sty.h"
+#include "chr/byte_sets.h"
 #include "chr/chr.h"
 #include "kiv/lang.h"
 #include "kiv/commands.h"
@@ -85,6 +86,25 @@ std::string shown_title(int index) {
     remove_hyphen_marks(s);
     chr::tilde_forms(s);
     return s;
+}
+
+namespace {
+// The bytes the shown form of a title changes: "!/" and "!-" start with "!", then the soft
+// hyphen mark, the tilde and the two tilde marks.
+constexpr chr::ByteSet kShownTitleBytes =
+    chr::byte_set({'!', chr::kSoftHyphenMark, '~', chr::kNbspMark, chr::kTildeMark});
+}  // namespace
+
+bool has_shown_form_bytes(std::string_view title) {
+    return chr::find_byte_in(title, 0, kShownTitleBytes) != title.size();
+}
+
+void append_shown_title(std::string& out, int index) {
+    const std::string& title = node(index).title;
+    if (has_shown_form_bytes(title))
+        out += shown_title(index);
+    else
+        out += title;
 }
 
 namespace {

@@ -464,21 +464,20 @@ std::string number_string(const node_entry& e, int level) {
     const kiv::Settings& s = kiv::settings;
     const int offset[5] = {0, s.toc_offset, s.subtoc_offset, s.subsubtoc_offset,
                            s.subsubsubtoc_offset};
-    std::string out;
-    char digits[16];
-    auto append_number = [&](int n) {
-        out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
-    };
+    // Made in a buffer of room for four numbers and their dots, then copied at once.
+    char digits[64];
+    char* end = digits;
+    char* const limit = digits + sizeof digits;
     // The appendix letter is computed without a bound; the toc offset does not apply there.
     if (e.in_appendix)
-        out += static_cast<char>(64 + e.shown_number[1]);
+        *end++ = static_cast<char>(64 + e.shown_number[1]);
     else
-        append_number(e.shown_number[1] + offset[1]);
+        end = std::to_chars(end, limit, e.shown_number[1] + offset[1]).ptr;
     for (int j = 2; j <= level; ++j) {
-        out += '.';
-        append_number(e.shown_number[j] + offset[j]);
+        *end++ = '.';
+        end = std::to_chars(end, limit, e.shown_number[j] + offset[j]).ptr;
     }
-    return out;
+    return std::string(digits, end);
 }
 
 void write_node(int level, bool popup, bool invisible) {
@@ -505,9 +504,11 @@ void write_node(int level, bool popup, bool invisible) {
     std::string title = raw;
     sty::sty_check_balance(title);
     detail::convert_title(title);
-    str::replace_all(title, "!/", "!");
-    detail::remove_hyphen_marks(title);
-    chr::tilde_forms(title);
+    if (detail::has_shown_form_bytes(title)) {
+        str::replace_all(title, "!/", "!");
+        detail::remove_hyphen_marks(title);
+        chr::tilde_forms(title);
+    }
 
     end_node();
     sty::sty_check_closed();
@@ -528,14 +529,15 @@ void write_node(int level, bool popup, bool invisible) {
     else
         number.clear();
 
-    t.current_title = title;
-    t.current_raw_title = raw;
-    t.current_number = number;
+    t.current_title = std::move(title);
+    t.current_raw_title = std::move(raw);
+    t.current_number = std::move(number);
     t.current_popup = popup;
     (void)invisible;  // the entry's flag decides (Texinfo shows starred nodes)
 
     t.open_node_kind = kiv::is_source(f) ? 1 : level;
-    detail::write_heading(level, popup, e.invisible, title, raw, number);
+    detail::write_heading(level, popup, e.invisible, t.current_title, t.current_raw_title,
+                          t.current_number);
 }
 
 }  // namespace

@@ -48,6 +48,11 @@ std::string target_title(int index);
 // marks removed and the non-breaking space in the format's form. Headings that name other
 // nodes (parents, neighbours) use it, so that they never carry internal marker bytes.
 std::string shown_title(int index);
+// shown_title appended to `out`; a title without a byte the shown form changes is copied as it is.
+void append_shown_title(std::string& out, int index);
+// Whether the text holds a byte that the shown form of a title changes ("!/", "!-", the soft
+// hyphen mark, the tilde and its marks): a title without one is shown as it is.
+bool has_shown_form_bytes(std::string_view title);
 // The left column of the modern layout.
 void write_modern_column();
 // The node entry being written in pass 2.

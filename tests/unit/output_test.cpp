@@ -133,6 +133,28 @@ TEST(Output, LinesAreCountedAndTestModeWritesNothing) {
     }
 }
 
+// Lines written at once count as lines and end an open line; man pages still break between
+// them.
+TEST(Output, LinesWrittenAtOnce) {
+    {
+        Capture c(Format::html);
+        kiv::out_text("ab");
+        kiv::out_lines("c\n<hr>\n", 2);
+        kiv::out_line("d");
+        EXPECT_EQ(c.output(), "abc\n<hr>\nd\n");
+        EXPECT_EQ(kiv::output_state.lines, 3);
+        EXPECT_FALSE(kiv::output_state.line_open);
+    }
+    {
+        Capture c(Format::man);
+        kiv::settings.man_lpp = 5;
+        kiv::out_lines("L1\nL2\nL3\n", 3);
+        const std::string footer = std::string(32, ' ') + "- 1 -";
+        EXPECT_EQ(c.output(), "L1\nL2\n\n" + footer + "\n\nL3\n");
+        EXPECT_EQ(kiv::output_state.man_page_lines, 1);
+    }
+}
+
 TEST(Output, CentredInTheParagraphWidth) {
     Capture c(Format::asc);
     kiv::settings.parwidth = 10;
