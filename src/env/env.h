@@ -34,6 +34,9 @@ struct Level {
     bool compact = false;
     bool first_item = true;
     bool first_paragraph = true;
+    // RTF itemize and enumerate: what each item's paragraph starts with up to its bullet or
+    // number (the indents stay the same while the level is open); made at its first item.
+    std::string item_start;
 };
 
 struct EnvStack {

@@ -286,7 +286,7 @@ ItemLabel read_label(kiv::Words& words) {
 }
 
 std::string wrapped(std::string_view text, unsigned char on, unsigned char off) {
-    return std::string(sty::sty_marker(on)) + std::string(text) + std::string(sty::sty_marker(off));
+    return str::concat({sty::sty_marker(on), text, sty::sty_marker(off)});
 }
 
 std::string bold(std::string_view text) { return wrapped(text, sty::bold_on, sty::bold_off); }
@@ -305,12 +305,11 @@ std::string list_styled(std::string_view text, int list_kind, bool typewriter) {
 
 void unescape(std::string& text) { str::replace_all(text, "!/", "!"); }
 
-std::string bullet(int nesting) {
-    if (nesting < 1 || nesting > kBullets) return "";
+const std::string& bullet(int nesting) {
+    static const std::string none;
+    if (nesting < 1 || nesting > kBullets) return none;
     return env_stack.bullets[nesting];
 }
-
-std::string blanks(int n) { return std::string(n > 0 ? static_cast<size_t>(n) : 0, ' '); }
 
 // The form of an ST-Guide label that must not be auto-linked.
 std::string stg_ignore_label(std::string_view text) {
@@ -334,47 +333,57 @@ std::string protected_word(std::string_view finished, std::string_view visible) 
     return word;
 }
 
+// n blanks at the end of the word; none for n of 0 or less.
+void append_blanks(std::string& word, int n) {
+    if (n > 0) word.append(static_cast<size_t>(n), ' ');
+}
+
 std::string text_item(const Level& lv, const ItemLabel& label, const std::string& number) {
     int n = env_total_indent();
-    std::string parent = blanks(env_parent_indent());
     bool stg_plain = format() == Format::stg && !kiv::settings.autoref_items;
     std::string word;
+    // A label stands one blank in from the margin of the enclosing levels.
+    auto start_label = [&word] {
+        word += ' ';
+        append_blanks(word, env_parent_indent());
+    };
     switch (lv.kind) {
     case kItemize:
         if (n > 1) {
-            std::string b = bullet(env_stack.itemize);
-            word = blanks(n - 2) + (b.empty() ? ' ' : b[0]);
+            const std::string& b = bullet(env_stack.itemize);
+            append_blanks(word, n - 2);
+            word += b.empty() ? ' ' : b[0];
         }
         break;
     case kEnumerate: {
-        int len = static_cast<int>(number.size());
-        if (len <= n - 1)
-            word = blanks(n - 1 - len) + number;
-        else
-            word = number;  // too long to stand in front of the text: it pushes the text right
+        // A number too long to stand in front of the text pushes the text right.
+        append_blanks(word, n - 1 - static_cast<int>(number.size()));
+        word += number;
         break;
     }
     case kDescription:
         if (!label.present) break;
+        start_label();
         if (stg_plain) {
             std::string finished = "@{B}" + stg_ignore_label(label.text) + "@{b}";
-            word = " " + parent + protected_word(finished, stg_visible(label.text));
+            word += protected_word(finished, stg_visible(label.text));
         } else {
-            word = " " + parent + bold(label.text);
+            word += bold(label.text);
         }
         break;
     case kLabelList: {
         std::string measured = format() == Format::stg ? stg_visible(label.text) : label.text;
         int filler = lv.indent - 2 - kiv::visible_length(measured);
+        start_label();
         if (stg_plain) {
             std::string finished = stg_ignore_label(label.text);
             if (lv.list_kind == kBlist) finished = "@{B}" + finished + "@{b}";
             if (lv.list_kind == kIlist) finished = "@{I}" + finished + "@{i}";
-            word = " " + parent + protected_word(finished, measured);
+            word += protected_word(finished, measured);
         } else {
-            word = " " + parent + list_styled(label.text, lv.list_kind, false);
+            word += list_styled(label.text, lv.list_kind, false);
         }
-        word += blanks(filler);
+        append_blanks(word, filler);
         break;
     }
     default:
@@ -397,31 +406,66 @@ void convert_rtf_label(std::string& text) {
     }
 }
 
-std::string rtf_item(const Level& lv, const ItemLabel& label, const std::string& number) {
+// The part of an item text that is written: a NUL byte ends it.
+std::string_view up_to_nul(const std::string& text) { return std::string_view(text.c_str()); }
+
+// "\tx<n>" and the like: a control word with its number.
+void append_control(std::string& out, std::string_view word, int number) {
+    out += word;
+    str::append_int(out, number);
+}
+
+// The paragraph start of an itemize or enumerate item at total indent n: a right tab for the
+// bullet or number, a tab to the text, and the hanging indent.
+void append_rtf_listed_start(std::string& out, bool itemize, int n) {
+    out += itemize ? "\\pard\\ \\tqr" : "\\pard\\tqr";
+    append_control(out, "\\tx", n - 167);
+    append_control(out, "\\tx", n);
+    append_control(out, "\\li", n);
+    append_control(out, "\\fi-", n);
+    out += "\\qj\\tab ";
+}
+
+std::string rtf_item(Level& lv, const ItemLabel& label, const std::string& number) {
     int n = env_total_indent();
-    std::string finished;
+    // Built in one buffer kept from item to item: the protected word takes its own copy.
+    static std::string finished;
+    finished.clear();
     switch (lv.kind) {
     case kItemize:
-        finished = str::strf("\\pard\\ \\tqr\\tx%d\\tx%d\\li%d\\fi-%d\\qj\\tab %s\\tab", n - 167, n,
-                             n, n, bullet(env_stack.itemize).c_str());
-        break;
+        // Every item of the level looks the same: its start holds the bullet too.
+        if (lv.item_start.empty()) {
+            append_rtf_listed_start(lv.item_start, true, n);
+            lv.item_start += up_to_nul(bullet(env_stack.itemize));
+            lv.item_start += "\\tab";
+        }
+        return protected_word(lv.item_start, label.text);
     case kEnumerate:
-        finished = str::strf("\\pard\\tqr\\tx%d\\tx%d\\li%d\\fi-%d\\qj\\tab %s\\tab", n - 167, n,
-                             n, n, number.c_str());
+        if (lv.item_start.empty()) append_rtf_listed_start(lv.item_start, false, n);
+        finished += lv.item_start;
+        finished += up_to_nul(number);
+        finished += "\\tab";
         break;
     case kDescription: {
         std::string text = label.present ? bold(label.text) : "";
         convert_rtf_label(text);
-        finished = str::strf("\\pard\\li%d\\fi-%d\\qj %s", n, 567, text.c_str());
+        append_control(finished, "\\pard\\li", n);
+        finished += "\\fi-567\\qj ";
+        finished += up_to_nul(text);
         break;
     }
     case kLabelList: {
         std::string text = label.text;
         convert_rtf_label(text);
+        append_control(finished, "\\pard\\li", n);
+        append_control(finished, "\\fi-", lv.indent);
+        append_control(finished, "\\tx", n);
+        finished += "\\qj ";
         if (lv.list_kind == kBlist) text = "{\\b " + text + "}";
         if (lv.list_kind == kIlist) text = "{\\i " + text + "}";
         if (lv.list_kind == kTlist) text = "{\\f1 " + text + "}";
-        finished = str::strf("\\pard\\li%d\\fi-%d\\tx%d\\qj %s\\tab", n, lv.indent, n, text.c_str());
+        finished += up_to_nul(text);
+        finished += "\\tab";
         break;
     }
     default:
@@ -547,11 +591,19 @@ std::string other_item(const Level& lv, const ItemLabel& label, const std::strin
             // The offset name is that of the list's own level, as its begin line defined it.
             int nesting = env_stack.itemize;
             if (nesting < 1 || nesting > kBullets) return "";
-            const char* glyph = (nesting == 2 || nesting == 6) ? "dagger" : "bullet";
-            return str::strf(")\n/%s off%d writeBulletLeft\n(", glyph, env_stack.depth);
+            std::string item = (nesting == 2 || nesting == 6) ? ")\n/dagger off" : ")\n/bullet off";
+            str::append_int(item, env_stack.depth);
+            item += " writeBulletLeft\n(";
+            return item;
         }
-        if (lv.kind == kEnumerate)
-            return str::strf(")\n(%d.) off%d writeBeforeLeft\n(", lv.counter, env_stack.depth);
+        if (lv.kind == kEnumerate) {
+            std::string item = ")\n(";
+            str::append_int(item, lv.counter);
+            item += ".) off";
+            str::append_int(item, env_stack.depth);
+            item += " writeBeforeLeft\n(";
+            return item;
+        }
         // Description and label-list items begin a line of their own, as a forced line
         // break does, with the label in the list's style; without that, compact items run
         // into each other.
@@ -583,12 +635,24 @@ std::string env_enumerate_label(int& counter, int nesting) {
         }
         return static_cast<char>(first + counter - 1);
     };
+    std::string label;
     switch (nesting) {
-    case 2: case 6: return str::strf("(%c)", letter('a'));
-    case 3: return str::itoroman(counter) + ".";
-    case 4: return str::strf("%c.", letter('A'));
-    default: return str::strf("%d.", counter);
+    case 2: case 6:
+        label += '(';
+        label += letter('a');
+        label += ')';
+        break;
+    case 3: label = str::itoroman(counter) + "."; break;
+    case 4:
+        label += letter('A');
+        label += '.';
+        break;
+    default:
+        str::append_int(label, counter);
+        label += '.';
+        break;
     }
+    return label;
 }
 
 std::string env_width_text(std::string_view argument, bool& short_flag) {

@@ -71,14 +71,17 @@ void append_blanks(std::string& buffer, int n) {
 }  // namespace
 
 void env_indent_string(std::string& buffer) {
+    // The other formats indent through their own markup: nothing to add, nothing to sum.
+    const bool text = is_text_format(format());
+    if (!text && !kiv::is_rtf_family(format())) return;
     int n = env_total_indent();
     if (n == 0) return;
-    if (is_text_format(format())) {
+    if (text) {
         if (n > 0) append_blanks(buffer, n);
-    } else if (kiv::is_rtf_family(format())) {
-        buffer += str::strf("\\li%d", n);
-        buffer += env_kind(env_depth()) == kCenter ? "\\qc" : "\\qj";
-        buffer += ' ';
+    } else {
+        buffer += "\\li";
+        str::append_int(buffer, n);
+        buffer += env_kind(env_depth()) == kCenter ? "\\qc " : "\\qj ";
     }
 }
 
@@ -89,7 +92,8 @@ void env_parent_indent_string(std::string& buffer) {
     if (is_text_format(format())) {
         if (n > 0) append_blanks(buffer, n);
     } else if (kiv::is_rtf_family(format())) {
-        buffer = str::strf("\\li%d", n);
+        buffer = "\\li";
+        str::append_int(buffer, n);
     }
 }
 

@@ -30,13 +30,12 @@ void finish_line() {
 }
 
 void run_record(const CommandRecord& r) {
-    const std::string word0(word_at(0));
     if (r.scope == Scope::pre && run.document_body) {
-        msg::msg_error("%s ignored outside preamble", word0.c_str());
+        msg::msg_error("%s ignored outside preamble", std::string(word_at(0)).c_str());
         return;
     }
     if (r.scope == Scope::doc && !run.document_body) {
-        msg::msg_error("%s ignored inside preamble", word0.c_str());
+        msg::msg_error("%s ignored inside preamble", std::string(word_at(0)).c_str());
         return;
     }
     // An include handler dispatches the lines of its file before it returns.

@@ -9,7 +9,124 @@
 
 namespace str {
 
+namespace {
+
+// One conversion of a format: "%" with an optional "0" flag and width, then its letter.
+struct Conversion {
+    bool zero = false;
+    size_t width = 0;
+    char letter = 0;
+};
+
+// Reads the conversion that follows a "%" at p; false for anything but the plain forms of
+// %d %i %u %x %X %c %s and %% (other flags, precisions, length modifiers, floating point).
+bool read_conversion(const char*& p, Conversion& c) {
+    if (*p == '0') {
+        c.zero = true;
+        ++p;
+    }
+    while (*p >= '0' && *p <= '9') {
+        c.width = c.width * 10 + static_cast<size_t>(*p++ - '0');
+        if (c.width > 4096) return false;
+    }
+    c.letter = *p;
+    switch (c.letter) {
+    case 'd': case 'i': case 'u': case 'x': case 'X': break;
+    case 'c': case 's': if (c.zero) return false; break;
+    case '%': if (c.zero || c.width != 0) return false; break;
+    default: return false;
+    }
+    ++p;
+    return true;
+}
+
+void append_unsigned(std::string& out, unsigned long long v, unsigned base, bool upper) {
+    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    char buffer[24];
+    char* const end = buffer + sizeof buffer;
+    char* p = end;
+    do {
+        *--p = digits[v % base];
+        v /= base;
+    } while (v != 0);
+    out.append(p, static_cast<size_t>(end - p));
+}
+
+// Appends `text` padded on the left to the conversion's width: with zeros behind a sign for
+// a number with the "0" flag, with blanks otherwise.
+void append_padded(std::string& out, std::string_view text, const Conversion& c, bool number) {
+    if (text.size() >= c.width) {
+        out += text;
+        return;
+    }
+    const size_t fill = c.width - text.size();
+    if (number && c.zero) {
+        const bool sign = !text.empty() && text[0] == '-';
+        if (sign) out += '-';
+        out.append(fill, '0');
+        out += text.substr(sign ? 1 : 0);
+    } else {
+        out.append(fill, ' ');
+        out += text;
+    }
+}
+
+// The plain conversions written as printf writes them, without the C library's formatter;
+// false (with `out` unusable) at the first conversion that needs that formatter after all
+// (another form, or a null %s). The text between conversions is copied a run at a time.
+bool format_plain(const char* fmt, va_list ap, std::string& out) {
+    const char* const end = fmt + std::strlen(fmt);
+    out.reserve(static_cast<size_t>(end - fmt) + 32);
+    std::string number;
+    for (const char* p = fmt;;) {
+        const void* found = std::memchr(p, '%', static_cast<size_t>(end - p));
+        if (!found) {
+            out.append(p, static_cast<size_t>(end - p));
+            return true;
+        }
+        const char* percent = static_cast<const char*>(found);
+        out.append(p, static_cast<size_t>(percent - p));
+        p = percent + 1;
+        Conversion c;
+        if (!read_conversion(p, c)) return false;
+        // Without a width a conversion is appended as it is; with one it is padded.
+        std::string& to = c.width == 0 ? out : number;
+        number.clear();
+        switch (c.letter) {
+        case '%': out += '%'; break;
+        case 'd': case 'i': append_int(to, va_arg(ap, int)); break;
+        case 'u': case 'x': case 'X':
+            append_unsigned(to, va_arg(ap, unsigned), c.letter == 'u' ? 10 : 16, c.letter == 'X');
+            break;
+        case 'c': to += static_cast<char>(static_cast<unsigned char>(va_arg(ap, int))); break;
+        case 's': {
+            const char* text = va_arg(ap, const char*);
+            if (!text) return false;
+            if (c.width == 0)
+                out += text;
+            else
+                append_padded(out, text, c, false);
+            continue;
+        }
+        default: return false;
+        }
+        if (c.width != 0) append_padded(out, number, c, c.letter != 'c');
+    }
+}
+
+}  // namespace
+
 std::string vstrf(const char* fmt, va_list ap) {
+    // The plain conversions, which are nearly all this program uses, are written here; the C
+    // library formats the rest.
+    {
+        va_list plain;
+        va_copy(plain, ap);
+        std::string out;
+        const bool done = format_plain(fmt, plain, out);
+        va_end(plain);
+        if (done) return out;
+    }
     va_list copy;
     va_copy(copy, ap);
     char small[512];
@@ -38,6 +155,21 @@ std::string concat(std::initializer_list<std::string_view> pieces) {
     out.reserve(size);
     for (std::string_view p : pieces) out.append(p);
     return out;
+}
+
+void append_int(std::string& out, long long n) {
+    // The digits are written from the right end of a buffer, then appended in one piece.
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    char* p = end;
+    unsigned long long v = n < 0 ? 0ULL - static_cast<unsigned long long>(n)
+                                 : static_cast<unsigned long long>(n);
+    do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (n < 0) *--p = '-';
+    out.append(p, static_cast<size_t>(end - p));
 }
 
 bool replace_once_len(std::string& s, std::string_view search, size_t remove_len,
@@ -106,10 +238,13 @@ void string_replace_char(std::string& s, char from, char to) {
 void del_trailing_blanks(std::string& s) {
     size_t n = s.size();
     while (n > 0 && s[n - 1] == ' ') --n;
-    s.resize(n);
+    if (n < s.size()) s.resize(n);
 }
 
 void trim(std::string& s) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    // Most texts neither start nor end with a blank: nothing to cut.
+    if (s.empty() || (!blank(s.front()) && !blank(s.back()))) return;
     size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
     while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;

@@ -14,6 +14,8 @@ std::string strf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string vstrf(const char* fmt, va_list ap);
 // The pieces joined in one allocation: the fast form of "%s%s..." formatting.
 std::string concat(std::initializer_list<std::string_view> pieces);
+// Appends the decimal form of n (with "-" when negative): the fast form of "%d".
+void append_int(std::string& out, long long n);
 
 // In-place replacement. Each returns true when at least one replacement was made and false
 // at once when the string or the search text is empty; an empty replacement deletes.

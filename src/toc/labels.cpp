@@ -94,6 +94,13 @@ bool writes_label(kiv::Format f) {
     }
 }
 
+// Whether the command line has parameters (kiv::parameters() is not empty), without joining
+// them: the formats that write nothing for a label need no more than that.
+bool has_parameters() {
+    const kiv::Words& words = kiv::word_list.words;
+    return words.size() > 2 || (words.size() == 2 && !words[1].empty());
+}
+
 }  // namespace
 
 int add_label(std::string_view name, bool is_node, bool popup) {
@@ -126,20 +133,20 @@ int detail::first_label_named(const std::string& name) {
 void cmd_alias() {
     // Pass 1 stored no entry for an empty alias; the counter must not move either. The
     // alias's anchor is written at the start of its node.
-    if (!kiv::parameters().empty()) ++node_table.target_counter;
+    if (has_parameters()) ++node_table.target_counter;
 }
 
 void cmd_label() {
     using kiv::Format;
     using kiv::out_line;
     using kiv::out_text;
-    std::string text = kiv::parameters();
-    if (text.empty()) {
+    if (!has_parameters()) {
         msg::msg_error("missing parameter(s) at %s", "!label");
         return;
     }
     const int number = ++node_table.target_counter;
     if (!writes_label(kiv::fmt())) return;
+    std::string text = kiv::parameters();
     if (text.find("!/") != std::string::npos) chr::bang_unescape(text);
     chr::tilde_forms(text);
 

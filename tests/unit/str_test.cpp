@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 
 #include "str/rare_string.h"
 #include "str/str.h"
@@ -67,6 +69,14 @@ TEST(StrTrim, BlanksAndTabs) {
     s = "\t a b \t";
     str::trim(s);
     EXPECT_EQ(s, "a b");
+    // Blanks on one side only, and texts with none at either end.
+    const std::pair<std::string, std::string> one_side[] = {
+        {"  a", "a"}, {"a\t", "a"}, {"a", "a"}, {"", ""}, {"a  b", "a  b"}, {" ", ""}};
+    for (const auto& [text, want] : one_side) {
+        std::string t = text;
+        str::trim(t);
+        EXPECT_EQ(t, want) << '"' << text << '"';
+    }
     s = "a \t ";
     str::del_trailing_blanks(s);
     EXPECT_EQ(s, "a \t");  // a trailing tab stays
@@ -157,6 +167,51 @@ TEST(StrFormat, LongTextsAreNotCut) {
     std::string long_text(5000, 'x');
     EXPECT_EQ(str::strf("<%s>", long_text.c_str()).size(), 5002u);
     EXPECT_EQ(str::strf("Warnings: %d", 3), "Warnings: 3");
+}
+
+// What the C library's formatter makes of the same format and arguments.
+template <typename... Args>
+std::string c_library_form(const char* fmt, Args... args) {
+    char buffer[8192];
+    const int n = std::snprintf(buffer, sizeof buffer, fmt, args...);
+    return std::string(buffer, static_cast<size_t>(n));
+}
+
+#define EXPECT_AS_PRINTF(...) EXPECT_EQ(str::strf(__VA_ARGS__), c_library_form(__VA_ARGS__))
+
+TEST(StrFormat, WritesWhatPrintfWrites) {
+    // The conversions strf writes itself: widths, the "0" flag, signs, extremes, "%%".
+    EXPECT_AS_PRINTF("KIVN%05X", 0x1F);
+    EXPECT_AS_PRINTF("KIVL%05X", 0x123456);
+    EXPECT_AS_PRINTF("%d|%i|%u|%d", -7, 0, 4000000000u, -2147483647 - 1);
+    EXPECT_AS_PRINTF("[%5d][%05d][%3d][%02u][%1d]", -42, -42, 123456, 7u, 0);
+    EXPECT_AS_PRINTF("%x %X %08x %x", 255, 255, 0xabc, 0xFFFFFFFFu);
+    EXPECT_AS_PRINTF("[%s][%10s][%s][%2s]", "abc", "r", "", "long");
+    EXPECT_AS_PRINTF("%c%c%3c.", 'a', 0, 'z');  // a NUL byte is written too
+    EXPECT_AS_PRINTF("100%% of %d%%", 3);
+    EXPECT_AS_PRINTF("no conversion at all");
+    EXPECT_AS_PRINTF("%%%% 0, %d, 0, 0, %d, %s", 12, 3, "Title");
+    // Forms left to the C library: other flags, precisions, length modifiers, floating
+    // point, a star width, a null text.
+    EXPECT_AS_PRINTF("[%-5d][%+d][% d][%#x][%-4s|]", 3, 3, 3, 255, "ab");
+    EXPECT_AS_PRINTF("[%.2s][%.*s][%*d]", "abcdef", 3, "abcdef", 4, 9);
+    EXPECT_AS_PRINTF("%ld %lu %lld %zu %hhd", -5L, 5UL, -6LL, size_t{7}, 300);
+    EXPECT_AS_PRINTF("%f %g %e", 1.5, 0.25, 1e10);
+    const char* volatile none = nullptr;
+    EXPECT_AS_PRINTF("[%s]", none);
+}
+
+TEST(StrFormat, AppendIntAddsTheDecimalForm) {
+    std::string s = "\\li";
+    str::append_int(s, 567);
+    str::append_int(s, 0);
+    str::append_int(s, -167);
+    EXPECT_EQ(s, "\\li5670-167");
+    std::string extremes;
+    str::append_int(extremes, -2147483648LL);
+    extremes += ' ';
+    str::append_int(extremes, -9223372036854775807LL - 1);
+    EXPECT_EQ(extremes, "-2147483648 -9223372036854775808");
 }
 
 }  // namespace
