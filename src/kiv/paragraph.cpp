@@ -197,8 +197,10 @@ struct Marker {
 };
 // The markers of the paragraph being written, kept between paragraphs for their room.
 std::vector<Marker> paragraph_markers;
-// The line buffer of the paragraph writer, kept between paragraphs for its room.
+// The line buffer of the paragraph writer, kept between paragraphs for its room, and whether
+// a paragraph being written holds it.
 std::string line_room;
+bool line_room_taken = false;
 
 // The WordBytes that the steps of a finished line look for (all but kWordOtherControl, which
 // the codes inside markers are) held by a run of text filled at once, whose text as a whole
@@ -223,7 +225,11 @@ struct Writer {
     bool centred = false, right = false, left = false, quote = false, in_list = false,
          compact = false, fussy = false, justify = false;
 
-    std::string line;       // the output line being built
+    // The output line being built: in the kept line buffer (line_room), unless a paragraph
+    // written inside the steps of this one's lines holds it already.
+    std::string own_line;
+    const bool takes_room = !line_room_taken;
+    std::string& line = takes_room ? line_room : own_line;
     int length = 0;         // its visible length, trailing blank included
     int content = 0;        // words and break codes on it
     uint8_t bytes = 0;      // the WordBytes of everything on it: the steps it needs
@@ -239,12 +245,14 @@ struct Writer {
     // room for a full line, so that appending words does not grow it step by step; a step of
     // a finished line may swap in a buffer of its own, which has room for a line like it.
     void start_paragraph(std::string_view start) {
-        line.swap(line_room);
+        if (takes_room) line_room_taken = true;
         line.reserve(static_cast<size_t>(std::max(width, 0)) * 2 + 32);
         set_line(start);
     }
     // Gives the line buffer back for the next paragraph.
-    void end_paragraph_lines() { line.swap(line_room); }
+    void end_paragraph_lines() {
+        if (takes_room) line_room_taken = false;
+    }
     bool may_hold(uint8_t b) const { return (bytes & b) != 0; }
 
     // Starts a line with `s`, in the room the line buffer has (see start_paragraph).
