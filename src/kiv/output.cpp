@@ -68,8 +68,8 @@ ByteBuffer* output_block() {
     return &block.bytes;
 }
 
-// Adds the text to the block in the form the output takes.
-void add_to_block(ByteBuffer& out, std::string_view text) {
+// Adds the text to the block in the form RTF or UTF-8 output takes.
+[[gnu::noinline]] void add_converted_to_block(ByteBuffer& out, std::string_view text) {
     if (fmt() == Format::rtf && text.find(chr::kProtectedSpace) != std::string_view::npos) {
         // The delimiting blanks of RTF control words stay protected until here, so that the
         // paragraph writer keeps a real blank beside them; headings, cells and index entries
@@ -84,6 +84,15 @@ void add_to_block(ByteBuffer& out, std::string_view text) {
     } else {
         out.append(text);
     }
+}
+
+// Adds the text to the block in the form the output takes: as it stands, but for RTF and
+// UTF-8 output.
+void add_to_block(ByteBuffer& out, std::string_view text) {
+    if (fmt() == Format::rtf || options.utf8)
+        add_converted_to_block(out, text);
+    else
+        out.append(text);
 }
 
 void write_bytes(std::string_view text) {
