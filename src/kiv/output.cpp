@@ -55,16 +55,19 @@ void write_block() {
 
 // The block to add output to: that of the current output stream, or nullptr when the output
 // file is already finished or nothing is written (test mode).
-ByteBuffer* output_block() {
+// The output moves to another stream: the block of the one before is written first.
+[[gnu::noinline]] void move_block_to(std::FILE* fp) {
+    write_block();
+    block.fp = fp;
+    block.terminal = is_terminal(fp);
+    block.bytes.reserve(kBlockSize + 1024);
+}
+
+inline ByteBuffer* output_block() {
     if (options.test) return nullptr;
     if (run.output_open && !run.out) return nullptr;  // the output file is already finished
     std::FILE* fp = run.out ? run.out : stdout;
-    if (fp != block.fp) {
-        write_block();
-        block.fp = fp;
-        block.terminal = is_terminal(fp);
-        block.bytes.reserve(kBlockSize + 1024);
-    }
+    if (fp != block.fp) move_block_to(fp);
     return &block.bytes;
 }
 
