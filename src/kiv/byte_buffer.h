@@ -62,6 +62,7 @@ public:
     }
     void append(std::string_view text) { append(text.data(), text.size()); }
     void append(size_t n, char c) {
+        if (n == 0) return;
         reserve(size_ + n);
         std::memset(bytes_.get() + size_, c, n);
         size_ += n;

@@ -459,7 +459,9 @@ struct Writer {
     uint8_t next_start_bytes = 0;
 
     void next_line() {
-        if (is_marker_prefix(f)) {
+        // Once made, the start is the same for every line (it is never made for a format of
+        // protected prefixes).
+        if (next_start_length < 0 && is_marker_prefix(f)) {
             set_line(made_next_start());
             return;
         }
