@@ -257,9 +257,15 @@ struct Writer {
 
     // Starts a line with `s`, in the room the line buffer has (see start_paragraph).
     void set_line(std::string_view s) {
+        content = 0;
+        if (s.empty()) {  // most paragraphs: nothing to measure
+            line.clear();
+            length = 0;
+            bytes = 0;
+            return;
+        }
         line.assign(s);
         length = visible_length(line);
-        content = 0;
         bytes = word_bytes(line);
     }
 
