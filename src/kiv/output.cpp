@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "chr/chr.h"
+#include "kiv/byte_buffer.h"
 #include "kiv/run.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
@@ -29,7 +30,7 @@ constexpr size_t kBlockSize = 64 * 1024;
 
 // A terminal shows each line as it is written: there the block is written at every line end.
 struct OutputBlock {
-    std::string bytes;
+    ByteBuffer bytes;
     std::FILE* fp = nullptr;
     bool terminal = false;  // fp is a terminal
 };
@@ -54,28 +55,31 @@ void write_block() {
 
 // The block to add output to: that of the current output stream, or nullptr when the output
 // file is already finished or nothing is written (test mode).
-std::string* output_block() {
+// The output moves to another stream: the block of the one before is written first.
+[[gnu::noinline]] void move_block_to(std::FILE* fp) {
+    write_block();
+    block.fp = fp;
+    block.terminal = is_terminal(fp);
+    block.bytes.reserve(kBlockSize + 1024);
+}
+
+inline ByteBuffer* output_block() {
     if (options.test) return nullptr;
     if (run.output_open && !run.out) return nullptr;  // the output file is already finished
     std::FILE* fp = run.out ? run.out : stdout;
-    if (fp != block.fp) {
-        write_block();
-        block.fp = fp;
-        block.terminal = is_terminal(fp);
-        block.bytes.reserve(kBlockSize + 1024);
-    }
+    if (fp != block.fp) move_block_to(fp);
     return &block.bytes;
 }
 
-// Adds the text to the block in the form the output takes.
-void add_to_block(std::string& out, std::string_view text) {
+// Adds the text to the block in the form RTF or UTF-8 output takes.
+[[gnu::noinline]] void add_converted_to_block(ByteBuffer& out, std::string_view text) {
     if (fmt() == Format::rtf && text.find(chr::kProtectedSpace) != std::string_view::npos) {
         // The delimiting blanks of RTF control words stay protected until here, so that the
         // paragraph writer keeps a real blank beside them; headings, cells and index entries
         // carry them too.
         const size_t from = out.size();
         out.append(text);
-        std::replace(out.begin() + static_cast<long>(from), out.end(), chr::kProtectedSpace, ' ');
+        std::replace(out.data() + from, out.data() + out.size(), chr::kProtectedSpace, ' ');
     } else if (chr::writes_utf8() && chr::needs_utf8(text)) {
         std::string utf8;
         chr::internal_to_utf8(text, utf8);
@@ -85,9 +89,18 @@ void add_to_block(std::string& out, std::string_view text) {
     }
 }
 
+// Adds the text to the block in the form the output takes: as it stands, but for RTF and
+// UTF-8 output.
+void add_to_block(ByteBuffer& out, std::string_view text) {
+    if (fmt() == Format::rtf || options.utf8)
+        add_converted_to_block(out, text);
+    else
+        out.append(text);
+}
+
 void write_bytes(std::string_view text) {
     if (text.empty()) return;
-    std::string* out = output_block();
+    ByteBuffer* out = output_block();
     if (!out) return;
     add_to_block(*out, text);
     if (out->size() >= kBlockSize) write_block();
@@ -95,7 +108,7 @@ void write_bytes(std::string_view text) {
 
 // A line and its end (one byte, needing no character conversion).
 void write_line(std::string_view text) {
-    std::string* out = output_block();
+    ByteBuffer* out = output_block();
     if (!out) return;
     if (!text.empty()) add_to_block(*out, text);
     out->push_back('\n');

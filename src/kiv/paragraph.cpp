@@ -197,8 +197,10 @@ struct Marker {
 };
 // The markers of the paragraph being written, kept between paragraphs for their room.
 std::vector<Marker> paragraph_markers;
-// The line buffer of the paragraph writer, kept between paragraphs for its room.
+// The line buffer of the paragraph writer, kept between paragraphs for its room, and whether
+// a paragraph being written holds it.
 std::string line_room;
+bool line_room_taken = false;
 
 // The WordBytes that the steps of a finished line look for (all but kWordOtherControl, which
 // the codes inside markers are) held by a run of text filled at once, whose text as a whole
@@ -223,7 +225,11 @@ struct Writer {
     bool centred = false, right = false, left = false, quote = false, in_list = false,
          compact = false, fussy = false, justify = false;
 
-    std::string line;       // the output line being built
+    // The output line being built: in the kept line buffer (line_room), unless a paragraph
+    // written inside the steps of this one's lines holds it already.
+    std::string own_line;
+    const bool takes_room = !line_room_taken;
+    std::string& line = takes_room ? line_room : own_line;
     int length = 0;         // its visible length, trailing blank included
     int content = 0;        // words and break codes on it
     uint8_t bytes = 0;      // the WordBytes of everything on it: the steps it needs
@@ -239,25 +245,42 @@ struct Writer {
     // room for a full line, so that appending words does not grow it step by step; a step of
     // a finished line may swap in a buffer of its own, which has room for a line like it.
     void start_paragraph(std::string_view start) {
-        line.swap(line_room);
+        if (takes_room) line_room_taken = true;
         line.reserve(static_cast<size_t>(std::max(width, 0)) * 2 + 32);
         set_line(start);
     }
     // Gives the line buffer back for the next paragraph.
-    void end_paragraph_lines() { line.swap(line_room); }
+    void end_paragraph_lines() {
+        if (takes_room) line_room_taken = false;
+    }
     bool may_hold(uint8_t b) const { return (bytes & b) != 0; }
 
     // Starts a line with `s`, in the room the line buffer has (see start_paragraph).
     void set_line(std::string_view s) {
+        content = 0;
+        if (s.empty()) {  // most paragraphs: nothing to measure
+            line.clear();
+            length = 0;
+            bytes = 0;
+            return;
+        }
         line.assign(s);
         length = visible_length(line);
-        content = 0;
         bytes = word_bytes(line);
     }
 
+    // The WordBytes of the deferred text whose words joined the run (0 when none did): the
+    // bytes the run holds of them are found once, when it is copied.
+    uint8_t run_text_bytes = 0;
+
     void flush_run() {
-        if (run_begin != run_end) line.append(run_begin, static_cast<size_t>(run_end - run_begin));
+        if (run_begin != run_end) {
+            const std::string_view run(run_begin, static_cast<size_t>(run_end - run_begin));
+            if (run_text_bytes != 0) bytes |= run_bytes(run, run_text_bytes);
+            line.append(run);
+        }
         run_begin = run_end = nullptr;
+        run_text_bytes = 0;
     }
 
     void append(std::string_view text) {
@@ -295,11 +318,33 @@ struct Writer {
         line += sep;
     }
 
+    // Whether a finished line of this paragraph whose bytes need no step is only written,
+    // without its trailing blanks: the format has no conversions of its own for a line and
+    // the paragraph is neither aligned nor justified by the writer.
+    bool plain_lines = false;
+    void note_plain_lines() {
+        switch (f) {
+        case Format::man: case Format::nroff: case Format::src: case Format::pas: case Format::ps:
+        case Format::stg:
+            plain_lines = false;
+            return;
+        default: break;
+        }
+        plain_lines = !converts_lines(f) && !is_rtf_family(f) && !centred && !right &&
+                      !(justify && !aligned() && justifies_itself(f));
+    }
+
     // Step 6: the conversions of a finished line, then the line is written.
     void write(std::string& s, bool forced, bool last) {
         if (openers_pending) {
             sty::sty_line_start_openers();
             openers_pending = false;
+        }
+        constexpr uint8_t kStepBytes =
+            kWordEsc | kWordBang | kWordSoftHyphen | kWordProtectedSpace | kWordTildeMark;
+        if (plain_lines && (bytes & kStepBytes) == 0) {
+            write_plain(s, last);
+            return;
         }
         if (may_hold(kWordEsc)) sty::sty_check_balance(s);
         if (may_hold(kWordBang)) str::replace_all(s, "!/", "!");
@@ -364,6 +409,15 @@ struct Writer {
         if (!last && effects && (f == Format::asc || f == Format::drc)) openers_pending = true;
     }
 
+    // A line that no step changes: only its trailing blanks go.
+    void write_plain(std::string& s, bool last) {
+        str::del_trailing_blanks(s);
+        const bool effects = !switches.no_effects;
+        if (f == Format::asc && effects && !last) sty::sty_line_end_closers(s);
+        out_line(s);
+        if (!last && effects && (f == Format::asc || f == Format::drc)) openers_pending = true;
+    }
+
     // Step 6.3: the per-format conversions.
     void convert_for_format(std::string& s) {
         switch (f) {
@@ -411,7 +465,9 @@ struct Writer {
     uint8_t next_start_bytes = 0;
 
     void next_line() {
-        if (is_marker_prefix(f)) {
+        // Once made, the start is the same for every line (it is never made for a format of
+        // protected prefixes).
+        if (next_start_length < 0 && is_marker_prefix(f)) {
             set_line(made_next_start());
             return;
         }
@@ -420,7 +476,10 @@ struct Writer {
             next_start_length = visible_length(next_start);
             next_start_bytes = word_bytes(next_start);
         }
-        line.assign(next_start);
+        if (next_start.empty())
+            line.clear();
+        else
+            line.assign(next_start);
         length = next_start_length;
         content = 0;
         bytes = next_start_bytes;
@@ -514,19 +573,18 @@ struct Writer {
         return true;
     }
 
-    // Words of the deferred text that fit, each with the blank behind it: they join the run
-    // of words placed before them.
-    void put_words(std::string_view run, int columns, uint8_t held) {
-        bytes |= held;
+    // Words of the deferred text, whose text as a whole holds `text_bytes`, that fit, each
+    // with the blank behind it: they join the run of words placed before them.
+    void put_words(std::string_view run, int columns, uint8_t text_bytes) {
         length += columns;
         ++content;
-        if (run_begin != nullptr && run_end == run.data()) {
-            run_end += run.size();
-            return;
+        if (run_begin == nullptr || run_end != run.data()) {
+            flush_run();
+            run_begin = run.data();
+            run_end = run.data();
         }
-        flush_run();
-        run_begin = run.data();
-        run_end = run.data() + run.size();
+        run_end += run.size();
+        run_text_bytes |= text_bytes;
     }
 
     // Places the words of the deferred text. A line takes the words up to the last blank
@@ -564,7 +622,7 @@ struct Writer {
                 int columns = static_cast<int>(run.size());
                 for (size_t j = m; j < k && static_cast<ptrdiff_t>(markers[j].at) < e; ++j)
                     columns -= markers[j].saved;
-                put_words(run, columns, run_bytes(run, text_bytes));
+                put_words(run, columns, text_bytes);
                 i = e + 1;
                 if (i >= n) break;
             }
@@ -591,7 +649,7 @@ struct Writer {
             }
             const std::string_view run = text.substr(static_cast<size_t>(i),
                                                      static_cast<size_t>(end + 1 - i));
-            put_words(run, columns + 1, run_bytes(run, text_bytes));
+            put_words(run, columns + 1, text_bytes);
             i = end + 1;
         }
     }
@@ -688,13 +746,17 @@ void end_paragraph(bool reset) {
         w.compact = env::env_is_compact(depth);
         w.fussy = !w.aligned() && !settings.sloppy;
         w.justify = switches.use_justification;
+        w.note_plain_lines();
         const Format f = w.f;
 
         if (is_source(f)) out_line(comment_start(f));
 
         // Step 4: the line start and the paragraph start of the format.
         std::string start;
-        const std::string_view first = words.front();
+        // A paragraph whose first word starts with a blank gets no indentation. A word of the
+        // deferred text is never empty and starts where the text does.
+        const std::string_view first =
+            words.split_count() > 0 ? words[0] : words.deferred_text().substr(0, 1);
         if (first.empty() || !is_blank(first[0])) env::env_indent_string(start);
         switch (f) {
         case Format::rtf: case Format::win: case Format::aqv: case Format::wh4: {

@@ -186,7 +186,7 @@ bool open_run_files(const std::string& source, bool collect) {
         end_run_early();
         return false;
     }
-    run.out = open_output_file(run.output.full, false, "couldn't open destination file <%s>");
+    run.out = open_block_output_file(run.output.full, "couldn't open destination file <%s>");
     if (!run.out) {
         end_run_early();
         return false;

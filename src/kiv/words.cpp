@@ -193,7 +193,7 @@ Words::Word Words::stored(std::string_view word) {
     w.bytes = word_bytes(word);
     w.blank_follows = true;
     text_.append(word);  // may be a view into text_ itself: append copies it first
-    text_ += ' ';
+    text_.push_back(' ');
     return w;
 }
 

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "kiv/byte_buffer.h"
+
 namespace kiv {
 
 constexpr size_t kMaxWords = 800;
@@ -83,7 +85,7 @@ public:
     // blanks with a blank behind the last, and the WordBytes of all its bytes.
     size_t split_count() const { return count_; }
     std::string_view deferred_text() const {
-        return deferred_count_ > 0 ? std::string_view(text_).substr(deferred_begin_)
+        return deferred_count_ > 0 ? text_.view().substr(deferred_begin_)
                                    : std::string_view();
     }
     uint8_t deferred_bytes() const { return deferred_bytes_; }
@@ -119,7 +121,7 @@ private:
 
     // Settling the deferred text is a read: it fills the word table, and the buffer keeps
     // room for the padding it needs, so the views read before stay valid.
-    mutable std::string text_;         // the lines added so far, each followed by a blank
+    mutable ByteBuffer text_;          // the lines added so far, each followed by a blank
     mutable std::vector<Word> words_;  // the words are its first count_ entries; the rest is room
     mutable size_t count_ = 0;
     // The deferred text is text_ from deferred_begin_ on, when deferred_count_ > 0.
