@@ -82,6 +82,16 @@ void out_label_line(std::string_view before, std::string_view name, std::string_
     kiv::out_line(line);
 }
 
+// Writes the WinHelp footnote of a label's generated identifier, built in a buffer kept from
+// label to label.
+void out_label_footnote(int number) {
+    static std::string footnote;
+    footnote.assign("#{\\footnote # ");
+    append_help_id(footnote, 'L', number);
+    footnote += '}';
+    kiv::out_text(footnote);
+}
+
 // Whether pass 2 writes anything where a label stands: the other formats only count it.
 bool writes_label(kiv::Format f) {
     using kiv::Format;
@@ -175,7 +185,7 @@ void cmd_label() {
         if (labels_to_index()) out_text("K{\\footnote K " + text + "}");
         if (kiv::settings.win_old_keywords)
             out_line("#{\\footnote # " + chr::winhelp_context_name(text) + "}");
-        out_text("#{\\footnote # " + label_help_id(number) + "}");
+        out_label_footnote(number);
         break;
     case Format::ldoc: out_line("<label id=\"" + text + "\">"); break;
     case Format::lyx:
