@@ -137,6 +137,8 @@ void quote_balance_check();
 
 // The LaTeX label form: TeX umlauts transcribed, reserved characters as "NNN-", no backslash.
 std::string tex_label_name(std::string_view name);
+// The same, appended to `out`.
+void append_tex_label_name(std::string& out, std::string_view name);
 // The HTML anchor form: bytes outside [A-Za-z0-9-_:.] as "_%X", "KIV_" before a non-letter.
 std::string html_anchor_name(std::string_view name);
 // The same, appended to `out`.

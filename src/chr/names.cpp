@@ -48,11 +48,15 @@ std::string winhelp_characters(std::string_view s) {
 
 }  // namespace
 
-std::string tex_label_name(std::string_view name) {
-    // Every replacement starts with one of these bytes; a name without them stays as it is.
-    static constexpr ByteSet kStarts =
-        byte_set({'{', '}', '\\', '_', '#', '$', '%', '&', '~', '^', '"'});
-    if (find_byte_in(name, 0, kStarts) == name.size()) return std::string(name);
+namespace {
+
+// Every replacement of the LaTeX label form starts with one of these bytes; a name without
+// them stays as it is.
+constexpr ByteSet kTexLabelStarts =
+    byte_set({'{', '}', '\\', '_', '#', '$', '%', '&', '~', '^', '"'});
+
+// The LaTeX label form of a name that holds at least one of those bytes.
+std::string tex_label_form(std::string_view name) {
     std::string s(name);
     static constexpr std::string_view kPairs[][2] = {
         {"{\\\"a}", "ae"}, {"{\\\"o}", "oe"}, {"{\\\"u}", "ue"}, {"{\\\"s}", "ss"},
@@ -66,6 +70,20 @@ std::string tex_label_name(std::string_view name) {
     str::replace_all(s, "\"'", "'");
     str::replace_all(s, "\"`", "`");
     return s;
+}
+
+}  // namespace
+
+std::string tex_label_name(std::string_view name) {
+    if (find_byte_in(name, 0, kTexLabelStarts) == name.size()) return std::string(name);
+    return tex_label_form(name);
+}
+
+void append_tex_label_name(std::string& out, std::string_view name) {
+    if (find_byte_in(name, 0, kTexLabelStarts) == name.size())
+        out += name;
+    else
+        out += tex_label_form(name);
 }
 
 // The bytes an HTML anchor keeps as they are; every other byte is written in hex.

@@ -7,9 +7,37 @@
 
 namespace toc {
 
-std::string node_help_id(int label_number) { return str::strf("KIVN%05X", label_number + 1); }
-std::string alias_help_id(int label_number) { return str::strf("KIVA%05X", label_number + 1); }
-std::string label_help_id(int label_number) { return str::strf("KIVL%05X", label_number + 1); }
+void append_help_id(std::string& out, char kind, int label_number) {
+    // "KIV", the kind, then the number after the target's in upper-case hex, at least five
+    // digits with leading zeros.
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    constexpr int kMinDigits = 5;
+    unsigned value = static_cast<unsigned>(label_number) + 1u;
+    char reversed[2 * sizeof value];
+    int count = 0;
+    do {
+        reversed[count++] = kDigits[value & 15u];
+        value >>= 4;
+    } while (value != 0);
+    out += "KIV";
+    out += kind;
+    if (count < kMinDigits) out.append(static_cast<size_t>(kMinDigits - count), '0');
+    while (count > 0) out += reversed[--count];
+}
+
+namespace {
+
+std::string help_id(char kind, int label_number) {
+    std::string id;
+    append_help_id(id, kind, label_number);
+    return id;
+}
+
+}  // namespace
+
+std::string node_help_id(int label_number) { return help_id('N', label_number); }
+std::string alias_help_id(int label_number) { return help_id('A', label_number); }
+std::string label_help_id(int label_number) { return help_id('L', label_number); }
 
 void set_help_id(std::string_view word) {
     if (word.empty()) return;

@@ -73,13 +73,28 @@ bool table_full() { return label_count() >= kLabelSlots - 1; }
 
 bool labels_to_index() { return kiv::switches.use_label_inside_index && !kiv::switches.no_index; }
 
-// Writes `before`, `name` and `after` as one line, joined in a buffer kept from label to label.
-void out_label_line(std::string_view before, std::string_view name, std::string_view after) {
+// The line a label writes, begun with `before`: one buffer kept from label to label, into
+// which the caller appends the name and what follows it.
+std::string& label_line(std::string_view before) {
     static std::string line;
     line.assign(before);
-    line += name;
-    line += after;
+    return line;
+}
+
+// "\label{name}" with the name in its LaTeX label form.
+void out_tex_label(std::string_view name) {
+    std::string& line = label_line("\\label{");
+    chr::append_tex_label_name(line, name);
+    line += '}';
     kiv::out_line(line);
+}
+
+// The WinHelp footnote of a label's generated identifier.
+void out_label_footnote(int number) {
+    std::string& line = label_line("#{\\footnote # ");
+    append_help_id(line, 'L', number);
+    line += '}';
+    kiv::out_text(line);
 }
 
 // Whether pass 2 writes anything where a label stands: the other formats only count it.
@@ -156,10 +171,10 @@ void cmd_label() {
         chr::stg_quote(text);
         out_line((labels_to_index() ? "@symbol ari \"" : "@symbol ar \"") + text + "\"");
         break;
-    case Format::tex: out_label_line("\\label{", chr::tex_label_name(text), "}"); break;
+    case Format::tex: out_tex_label(text); break;
     case Format::pdf:
         // The label too, so that page references to it resolve.
-        out_label_line("\\label{", chr::tex_label_name(text), "}");
+        out_tex_label(text);
         out_line(str::concat({"\\pdfdest num ", std::to_string(number), " fitbh"}));
         break;
     case Format::rtf:
@@ -167,15 +182,20 @@ void cmd_label() {
         break;
     case Format::html:
     case Format::hh:
-        out_label_line("<a name=\"", chr::html_anchor_name(text), "\"></a>");
+    {
+        std::string& line = label_line("<a name=\"");
+        chr::append_html_anchor_name(line, text);
+        line += "\"></a>";
+        out_line(line);
         break;
+    }
     case Format::win:
     case Format::aqv:
     case Format::wh4:
         if (labels_to_index()) out_text("K{\\footnote K " + text + "}");
         if (kiv::settings.win_old_keywords)
             out_line("#{\\footnote # " + chr::winhelp_context_name(text) + "}");
-        out_text("#{\\footnote # " + label_help_id(number) + "}");
+        out_label_footnote(number);
         break;
     case Format::ldoc: out_line("<label id=\"" + text + "\">"); break;
     case Format::lyx:

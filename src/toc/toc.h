@@ -231,6 +231,8 @@ bool add_alias(std::string_view name, bool popup);
 std::string node_help_id(int label_number);
 std::string alias_help_id(int label_number);
 std::string label_help_id(int label_number);
+// Appends the generated identifier of kind 'N' (node), 'A' (alias) or 'L' (label) to `out`.
+void append_help_id(std::string& out, char kind, int label_number);
 
 // ---- Links and automatic references -----------------------------------------------------
 

@@ -29,7 +29,13 @@ TEST(ChrNames, TexLabelName) {
         {R"(a\b)", "ab"},
         {"x\"'y", "x'y"},
     };
-    for (const Case& c : cases) EXPECT_EQ(chr::tex_label_name(c.in), c.want) << c.in;
+    for (const Case& c : cases) {
+        EXPECT_EQ(chr::tex_label_name(c.in), c.want) << c.in;
+        // The appending form leaves what the buffer holds in front.
+        std::string out = "\\label{";
+        chr::append_tex_label_name(out, c.in);
+        EXPECT_EQ(out, "\\label{" + std::string(c.want)) << c.in;
+    }
 }
 
 TEST(ChrNames, HtmlAnchorName) {

@@ -538,6 +538,13 @@ TEST(HelpIds, GeneratedIdentifiers) {
     EXPECT_EQ(toc::node_help_id(1), "KIVN00002");
     EXPECT_EQ(toc::alias_help_id(9), "KIVA0000A");
     EXPECT_EQ(toc::label_help_id(0xFFFF), "KIVL10000");
+    // Appended behind what the buffer holds; more than five digits when the number needs them.
+    std::string out = "# ";
+    toc::append_help_id(out, 'N', 0xABCDEF);
+    EXPECT_EQ(out, "# KIVNABCDF0");
+    out.clear();
+    toc::append_help_id(out, 'L', -1);
+    EXPECT_EQ(out, "KIVL00000");
 }
 
 }  // namespace
