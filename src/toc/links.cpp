@@ -7,7 +7,6 @@
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "par/par.h"
-#include "str/str.h"
 #include "sty/sty.h"
 #include "toc/refs_internal.h"
 #include "toc/toc.h"
@@ -162,8 +161,11 @@ void append_format_link(std::string& out, const label_entry& e, std::string_view
     case Format::win:
     case Format::aqv:
     case Format::wh4:
-        out += str::concat(
-            {e.is_popup ? "{\\ul " : "{\\uldb ", text, "}{\\v ", winhelp_id(e), "}"});
+        out += e.is_popup ? "{\\ul " : "{\\uldb ";
+        out += text;
+        out += "}{\\v ";
+        out += winhelp_id(e);
+        out += '}';
         return;
     case Format::ipf:
         out += ":link refid=";
@@ -222,7 +224,11 @@ void append_format_link(std::string& out, const label_entry& e, std::string_view
         out += "\">";
         return;
     }
-    case Format::info: out += str::concat({"* ", chr::info_node_name(text), "::"}); return;
+    case Format::info:
+        out += "* ";
+        out += chr::info_node_name(text);
+        out += "::";
+        return;
     case Format::pdf:
         out += "{\\leavevmode\\pdfstartlink goto num ";
         out += std::to_string(e.number);
