@@ -7,7 +7,6 @@
 #include "kiv/settings.h"
 #include "kiv/state.h"
 #include "par/par.h"
-#include "str/str.h"
 #include "sty/sty.h"
 #include "toc/refs_internal.h"
 #include "toc/toc.h"
@@ -145,6 +144,15 @@ std::string make_link(int entry, bool forced, std::string_view image, unsigned w
 
 namespace {
 
+// An ST-Guide or AmigaGuide link command: its shown text and the node it leads to, quoted.
+void append_guide_link(std::string& out, std::string_view shown, std::string_view target) {
+    out += "@{\"";
+    out += shown;
+    out += "\" link \"";
+    out += target;
+    out += "\"}";
+}
+
 // Appends the link of every format but HTML; where a format forms no link (or the ST-Guide
 // compiler links the name itself), the shown name alone.
 void append_format_link(std::string& out, const label_entry& e, std::string_view text,
@@ -153,60 +161,80 @@ void append_format_link(std::string& out, const label_entry& e, std::string_view
     case Format::win:
     case Format::aqv:
     case Format::wh4:
-        out += str::concat(
-            {e.is_popup ? "{\\ul " : "{\\uldb ", text, "}{\\v ", winhelp_id(e), "}"});
+        out += e.is_popup ? "{\\ul " : "{\\uldb ";
+        out += text;
+        out += "}{\\v ";
+        out += winhelp_id(e);
+        out += '}';
         return;
     case Format::ipf:
-        out += str::strf(":link refid=%s reftype=hd.%s:elink.",
-                         node_help_id(owner_entry(e)).c_str(), std::string(text).c_str());
+        out += ":link refid=";
+        out += node_help_id(owner_entry(e));
+        out += " reftype=hd.";
+        out += text;
+        out += ":elink.";
         return;
     case Format::stg:
         // The ST-Guide compiler links names itself, except in nodes that refuse it.
         if (!e.ignore_links) break;
         {
-            std::string q = stg_escaped(std::string(text));
-            out += str::strf("@{\"%s\" link \"%s\"}", q.c_str(), q.c_str());
+            const std::string q = stg_escaped(std::string(text));
+            append_guide_link(out, q, q);
         }
         return;
-    case Format::amg: {
-        std::string target = stg_escaped(label(owner_entry(e)).name);
-        std::string q = stg_escaped(std::string(text));
-        out += str::strf("@{\"%s\" link \"%s\"}", q.c_str(), target.c_str());
+    case Format::amg:
+        append_guide_link(out, stg_escaped(std::string(text)),
+                          stg_escaped(label(owner_entry(e)).name));
         return;
-    }
     case Format::pch: {
-        const std::string t(text);
         std::string link;
-        if (t.find('"') != std::string::npos) {
-            std::string quoted = t;
+        if (text.find('"') != std::string_view::npos) {
+            std::string quoted(text);
             chr::pch_name_quote(quoted);
-            link = str::strf("\\link(\"%s\")%s\\#", quoted.c_str(), t.c_str());
+            link = "\\link(\"";
+            link += quoted;
+            link += "\")";
         } else {
-            link = str::strf("\\#%s\\#", t.c_str());
+            link = "\\#";
         }
+        link += text;
+        link += "\\#";
         if (forced) {
             out += link;
             return;
         }
         // Protected, so that no later conversion of the line touches the link.
-        std::string marker = par::par_store(link, t);
+        std::string marker = par::par_store(link, text);
         out += marker.empty() ? link : marker;
         return;
     }
     case Format::tvh: {
-        const std::string t(text);
-        out += str::strf("{%s:%s}", t.c_str(), detail::tvh_identifier(t).c_str());
+        out += '{';
+        out += text;
+        out += ':';
+        out += detail::tvh_identifier(text);
+        out += '}';
         return;
     }
     case Format::ldoc: {
-        const std::string t(text);
-        out += str::strf("<ref id=\"%s\" name=\"%s\">", t.c_str(), t.c_str());
+        out += "<ref id=\"";
+        out += text;
+        out += "\" name=\"";
+        out += text;
+        out += "\">";
         return;
     }
-    case Format::info: out += str::concat({"* ", chr::info_node_name(text), "::"}); return;
+    case Format::info:
+        out += "* ";
+        out += chr::info_node_name(text);
+        out += "::";
+        return;
     case Format::pdf:
-        out += str::strf("{\\leavevmode\\pdfstartlink goto num %d\n%s\\pdfendlink}", e.number,
-                         std::string(text).c_str());
+        out += "{\\leavevmode\\pdfstartlink goto num ";
+        out += std::to_string(e.number);
+        out += '\n';
+        out += text;
+        out += "\\pdfendlink}";
         return;
     default: break;
     }
