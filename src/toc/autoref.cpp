@@ -718,12 +718,42 @@ void append_replacement(std::string& out, int entry, bool forced, std::string_vi
         append_link(out, entry, forced, image, width, height);
 }
 
+// Whether the format's links may be made in any order: an HTML link is built from its target
+// alone, while other formats may number their links in the protection table as they are made.
+bool links_need_no_order() {
+    return kiv::fmt() == kiv::Format::html || kiv::fmt() == kiv::Format::hh;
+}
+
+// Puts the links of the `chosen` occurrences (which share no bytes) in their places in one
+// pass over the text, each written straight behind the plain run before it.
+void link_in_text_order(std::string& text, Candidates::Storage& st, bool forced,
+                        std::string_view image, unsigned width, unsigned height) {
+    std::vector<Candidate>& chosen = st.chosen;
+    std::sort(chosen.begin(), chosen.end(),
+              [](const Candidate& a, const Candidate& b) { return a.pos < b.pos; });
+    std::string& out = st.result;
+    out.clear();
+    const std::string_view plain = text;
+    size_t copied = 0;
+    for (const Candidate& c : chosen) {
+        out += plain.substr(copied, c.pos - copied);
+        append_replacement(out, c.entry, forced, image, width, height);
+        copied = c.pos + static_cast<size_t>(c.length);
+    }
+    out += plain.substr(copied);
+    text.swap(out);
+}
+
 // Puts the links of the `chosen` occurrences (which share no bytes) in their places in one
 // pass over the text, copying the plain runs between them. The links are made in the order
 // the rule takes them: a format that stores its links in the protection table numbers them
 // in that order.
 void link_in_one_pass(std::string& text, Candidates::Storage& st, bool forced,
                       std::string_view image, unsigned width, unsigned height) {
+    if (links_need_no_order()) {
+        link_in_text_order(text, st, forced, image, width, height);
+        return;
+    }
     std::string& links = st.replacements;
     links.clear();
     std::vector<PlacedLink>& placed = st.placed;
