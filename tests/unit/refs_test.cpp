@@ -195,6 +195,21 @@ TEST_F(RefsTest, HtmlLinks) {
               "<a href=\"" + toc::html_page_file(0) + ".htm#Bold_20move\"><b>Bold</b> move</a>");
 }
 
+// HTML links are written in text order even where the rule takes a later, longer name first;
+// a name of the node being written stays plain between them.
+TEST_F(RefsTest, HtmlScanPutsLinksInTextOrder) {
+    kiv::options.format = Format::html;
+    node("Intro");
+    node("Mouse");
+    label("Mouse buttons");
+    inside(1);
+    // Every node shares the page being written here: a node is reached by its anchor alone.
+    const std::string page = toc::html_page_file(toc::html_page_of(2));
+    EXPECT_EQ(scan("Mouse, Intro and Mouse buttons."),
+              "<a href=\"#Mouse\">Mouse</a>, Intro and <a href=\"" + page +
+                  ".htm#Mouse_20buttons\">Mouse buttons</a>.");
+}
+
 TEST_F(RefsTest, FindLabelGivesTheFirstEntryOfAName) {
     node("Intro");
     label("twice");
