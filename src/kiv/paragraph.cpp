@@ -476,7 +476,8 @@ struct Writer {
             sty::sty_convert_rtf(s);
             break;
         case Format::html: case Format::hh:
-            sty::sty_convert(s);
+            // Every style marker starts with ESC: a line of words without one holds none.
+            if (may_hold(kWordEsc)) sty::sty_convert(s);
             toc::auto_references(s);
             break;
         case Format::win: case Format::aqv: case Format::wh4:
