@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "env/env.h"
 #include "kiv/lang.h"
@@ -178,6 +183,41 @@ int listed_word_width(std::string_view word, uint8_t bytes, Format f) {
 }
 
 // Formats whose own conversions of a finished line may add bytes of any class.
+// The WordBytes of the marker bytes a converted line may still hold (the tilde marks, the
+// protected space, the soft hyphen and ESC: 0x17 to 0x1B), the only bytes the steps after a
+// format's conversions look for. Sixteen bytes a step; a text of sixteen bytes or more ends
+// with a step that overlaps the one before, so no byte is looked at one by one there.
+uint8_t marker_bytes(std::string_view text) {
+    const auto class_of = [](char c) -> uint8_t {
+        switch (c) {
+        case '\x17': case '\x18': return kWordTildeMark;
+        case '\x19': return kWordProtectedSpace;
+        case '\x1A': return kWordSoftHyphen;
+        case '\x1B': return kWordEsc;
+        default: return 0;
+        }
+    };
+    uint8_t bytes = 0;
+#if defined(__SSE2__)
+    if (text.size() >= 16) {
+        const __m128i lowest = _mm_set1_epi8(0x17), highest = _mm_set1_epi8(0x1B);
+        const auto step = [&](size_t i) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            const __m128i in = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(x, lowest), x),
+                                             _mm_cmpeq_epi8(_mm_min_epu8(x, highest), x));
+            for (auto m = static_cast<unsigned>(_mm_movemask_epi8(in)); m != 0; m &= m - 1)
+                bytes |= class_of(text[i + static_cast<size_t>(std::countr_zero(m))]);
+        };
+        size_t i = 0;
+        for (; i + 16 <= text.size(); i += 16) step(i);
+        if (i < text.size()) step(text.size() - 16);
+        return bytes;
+    }
+#endif
+    for (char c : text) bytes |= class_of(c);
+    return bytes;
+}
+
 bool converts_lines(Format f) {
     switch (f) {
     case Format::tex: case Format::pdf: case Format::pch: case Format::tvh: case Format::ipf:
@@ -367,12 +407,14 @@ struct Writer {
         // conversions add none.
         const bool prefix_possible = may_hold(kWordEsc);
         convert_for_format(s);
-        if (converts_lines(f)) bytes = 0xFF;
 
         if (justify && !forced && !last && !aligned() && justifies_itself(f)) {
             remove_trailing_blanks(s);
             justify_line(s, width);
         }
+        // The format's conversions (styles, automatic references) may add any byte: one look
+        // at the converted line tells which of the steps below still have something to do.
+        if (converts_lines(f)) bytes = marker_bytes(s);
         // Protected spaces have done their work once the line is filled and justified.
         if (may_hold(kWordProtectedSpace)) str::string_replace_char(s, kProtectedSpace, ' ');
 
@@ -434,7 +476,8 @@ struct Writer {
             sty::sty_convert_rtf(s);
             break;
         case Format::html: case Format::hh:
-            sty::sty_convert(s);
+            // Every style marker starts with ESC: a line of words without one holds none.
+            if (may_hold(kWordEsc)) sty::sty_convert(s);
             toc::auto_references(s);
             break;
         case Format::win: case Format::aqv: case Format::wh4:

@@ -84,29 +84,48 @@ void expand_into(ProtectTable& t, char code, std::string_view text, std::string&
     }
 }
 
-// Whether the text holds ESC followed by the table's code, the start of one of its markers.
-// The search goes by the code byte, which nothing but a marker writes, rather than by ESC,
-// which every style marker holds too.
-bool has_marker_of(std::string_view text, char code) {
+// Where the text holds ESC followed by the table's code, the start of one of its markers
+// (the position of the ESC), or npos. The search goes by the code byte, which nothing but a
+// marker writes, rather than by ESC, which every style marker holds too.
+size_t first_marker_of(std::string_view text, char code) {
     for (size_t i = 1; i < text.size(); ++i) {
         const void* at = std::memchr(text.data() + i, code, text.size() - i);
-        if (at == nullptr) return false;
+        if (at == nullptr) return std::string_view::npos;
         i = static_cast<size_t>(static_cast<const char*>(at) - text.data());
-        if (text[i - 1] == kEsc) return true;
+        if (text[i - 1] == kEsc) return i - 1;
     }
-    return false;
+    return std::string_view::npos;
+}
+
+// A line whose one marker of the table stands at `at` and names an unused entry whose text
+// holds no marker: the text takes the marker's place and the rest of the line stays where
+// it is, as the sweep would leave it. False, with nothing changed, for any other line.
+bool expand_single_in_place(ProtectTable& t, char code, std::string& line, size_t at) {
+    if (at + 3 >= line.size() || line[at + 3] != kEsc) return false;
+    ProtectedEntry* e = entry_for(t, line[at + 2]);
+    if (e == nullptr || e->used || e->finished.find(kEsc) != std::string::npos) return false;
+    if (first_marker_of(std::string_view(line).substr(at + 4), code) != std::string_view::npos)
+        return false;
+    e->used = true;
+    ++t.used_count;
+    line.replace(at, 4, e->finished);
+    return true;
 }
 
 // Replaces the markers of one table in one sweep. Each entry is expanded once; a table whose
 // entries are all used is emptied. A line without a marker of the table is left as it is.
 // The line is built in a buffer kept between calls, which then takes over the line's room.
 void expand(ProtectTable& t, char code, std::string& line, bool visible) {
-    if (t.entries.empty() || !has_marker_of(line, code)) return;
-    static std::string out;
-    out.clear();
-    out.reserve(line.size() + 32);
-    expand_into(t, code, line, out, visible);
-    line.swap(out);
+    if (t.entries.empty()) return;
+    const size_t at = first_marker_of(line, code);
+    if (at == std::string_view::npos) return;
+    if (visible || !expand_single_in_place(t, code, line, at)) {
+        static std::string out;
+        out.clear();
+        out.reserve(line.size() + 32);
+        expand_into(t, code, line, out, visible);
+        line.swap(out);
+    }
     if (t.used_count > 0 && t.used_count >= live_entries(t)) reset_table(t);
 }
 

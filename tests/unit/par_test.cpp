@@ -97,6 +97,25 @@ TEST_F(Protect, OnlyEscAndTheCodeTogetherStartAMarker) {
     EXPECT_EQ(no_marker, before);
 }
 
+TEST_F(Protect, EveryMarkerOfALineIsExpandedOnce) {
+    const std::string a = par::par_store("<i>a</i>", "a");
+    const std::string b = par::par_store("<b>b</b>", "b");
+    par::par_store("c", "c");  // an entry left unused keeps the table
+    // Two markers side by side and one repeated: an entry is taken in once, so the second
+    // marker of `a` stays as it is.
+    std::string line = a + b + " and " + a;
+    par::par_expand(line);
+    EXPECT_EQ(line, "<i>a</i><b>b</b> and " + a);
+    // Both entries are used now: their markers are left alone.
+    std::string again = "x " + b;
+    par::par_expand(again);
+    EXPECT_EQ(again, "x " + b);
+    // A marker cut off by the line's end is no marker.
+    std::string cut = "y \x1B\x03#";
+    par::par_expand(cut);
+    EXPECT_EQ(cut, "y \x1B\x03#");
+}
+
 // ---- Placeholders ----------------------------------------------------------------------
 
 // A fresh run in pass 2 inside the document body, English words, messages in a log file.
