@@ -40,16 +40,22 @@ WrittenFile* written_entry(std::FILE* fp) {
     return nullptr;
 }
 
-// The written file a read file (by resolved name or identity) is, or nullptr.
-WrittenFile* written_as(const std::string& resolved, const file::FileId& id) {
+// The written file of that identity, or nullptr.
+WrittenFile* written_as_id(const file::FileId& id) {
     RunFiles& f = run.files;
-    auto n = f.written_by_name.find(resolved);
-    if (n != f.written_by_name.end()) return &f.written[n->second];
     if (id.known) {
         auto i = f.written_by_id.find(key(id));
         if (i != f.written_by_id.end()) return &f.written[i->second];
     }
     return nullptr;
+}
+
+// The written file a read file (by resolved name or identity) is, or nullptr.
+WrittenFile* written_as(const std::string& resolved, const file::FileId& id) {
+    RunFiles& f = run.files;
+    auto n = f.written_by_name.find(resolved);
+    if (n != f.written_by_name.end()) return &f.written[n->second];
+    return written_as_id(id);
 }
 
 const ReadFile* read_as(const std::string& resolved, const file::FileId& id) {
@@ -119,7 +125,7 @@ std::FILE* take_page_stream(int fd) {
         if (!page_stream.fp) return nullptr;
         std::setvbuf(page_stream.fp, nullptr, _IONBF, 0);  // it is handed whole blocks
     }
-    std::clearerr(page_stream.fp);
+    clearerr_unlocked(page_stream.fp);
     page_stream.fd = fd;
     return page_stream.fp;
 }
@@ -220,9 +226,15 @@ std::FILE* open_file(const std::string& name, const char* error_fmt, bool unbuff
         run.error = true;
         return nullptr;
     }
-    if (const WrittenFile* o = written_as(resolved, target_id)) {
+    // The name is entered at once, so that the one lookup also tells whether the run writes
+    // it already; it is taken out again if the file is not opened after all.
+    const size_t index = f.written.size();
+    const auto [slot, fresh] = f.written_by_name.try_emplace(std::move(resolved), index);
+    const WrittenFile* o = fresh ? written_as_id(target_id) : &f.written[slot->second];
+    if (o) {
         msg::msg_error("couldn't write <%s>: the run writes <%s> already", name.c_str(),
                        o->name.c_str());
+        if (fresh) f.written_by_name.erase(slot);
         run.error = true;
         return nullptr;
     }
@@ -270,6 +282,7 @@ std::FILE* open_file(const std::string& name, const char* error_fmt, bool unbuff
         }
     }
     if (!w.fp) {
+        f.written_by_name.erase(slot);
         msg::msg_open_error(error_fmt, name);
         run.error = true;
         return nullptr;
@@ -279,8 +292,6 @@ std::FILE* open_file(const std::string& name, const char* error_fmt, bool unbuff
     } else {
         give_buffer(w.fp, w);
     }
-    size_t index = f.written.size();
-    f.written_by_name.emplace(std::move(resolved), index);
     if (target_id.known) f.written_by_id.emplace(key(target_id), index);
     if (temp_id.known) f.written_by_id.emplace(key(temp_id), index);
     f.written.push_back(std::move(w));
