@@ -98,17 +98,16 @@ struct PageStream {
 };
 PageStream page_stream;
 
-// Writes all of the bytes to the holder's descriptor; -1 (errno set) when a write fails, which
-// marks the stream as failed as a failed write to any stream does.
+// Writes all of the bytes to the holder's descriptor and returns how many were written: fewer
+// (errno set) when a write fails, which marks the stream as failed as a failed write to any
+// stream does. The count is never negative: the stream takes it as a size.
 ssize_t page_stream_write(void* cookie, const char* bytes, size_t size) {
     const int fd = static_cast<PageStream*>(cookie)->fd;
     size_t done = 0;
     while (done < size) {
         const ssize_t n = ::write(fd, bytes + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
         done += static_cast<size_t>(n);
     }
     return static_cast<ssize_t>(done);
