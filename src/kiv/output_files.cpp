@@ -142,8 +142,9 @@ void finish(WrittenFile& w) {
     if (!w.fp) return;
     flush_output_of(w.fp);
     int err = w.write_errno;
-    bool bad = std::ferror(w.fp) != 0;
-    if (std::fflush(w.fp) != 0) {
+    // The streams are not shared between threads: the unlocked forms skip the lock.
+    bool bad = ferror_unlocked(w.fp) != 0;
+    if (fflush_unlocked(w.fp) != 0) {
         bad = true;
         if (!err) err = errno;
     }
