@@ -40,16 +40,22 @@ WrittenFile* written_entry(std::FILE* fp) {
     return nullptr;
 }
 
-// The written file a read file (by resolved name or identity) is, or nullptr.
-WrittenFile* written_as(const std::string& resolved, const file::FileId& id) {
+// The written file of that identity, or nullptr.
+WrittenFile* written_as_id(const file::FileId& id) {
     RunFiles& f = run.files;
-    auto n = f.written_by_name.find(resolved);
-    if (n != f.written_by_name.end()) return &f.written[n->second];
     if (id.known) {
         auto i = f.written_by_id.find(key(id));
         if (i != f.written_by_id.end()) return &f.written[i->second];
     }
     return nullptr;
+}
+
+// The written file a read file (by resolved name or identity) is, or nullptr.
+WrittenFile* written_as(const std::string& resolved, const file::FileId& id) {
+    RunFiles& f = run.files;
+    auto n = f.written_by_name.find(resolved);
+    if (n != f.written_by_name.end()) return &f.written[n->second];
+    return written_as_id(id);
 }
 
 const ReadFile* read_as(const std::string& resolved, const file::FileId& id) {
@@ -82,17 +88,68 @@ void give_buffer(std::FILE* fp, WrittenFile& w) {
     std::setvbuf(fp, w.buffer.get(), _IOFBF, kOutputBuffer);
 }
 
+// The stream that files written only through the output blocks (HTML pages above all) share,
+// one at a time: it writes to the descriptor of the file that holds it, so a page costs an
+// open and a close of its descriptor instead of a stream made and freed of its own. It is
+// made on first use and kept for the process.
+struct PageStream {
+    std::FILE* fp = nullptr;
+    int fd = -1;  // the descriptor of the file holding the stream, -1 when it is free
+};
+PageStream page_stream;
+
+// Writes all of the bytes to the holder's descriptor and returns how many were written: fewer
+// (errno set) when a write fails, which marks the stream as failed as a failed write to any
+// stream does. The count is never negative: the stream takes it as a size.
+ssize_t page_stream_write(void* cookie, const char* bytes, size_t size) {
+    const int fd = static_cast<PageStream*>(cookie)->fd;
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+// The shared stream, now writing to `fd`, or nullptr when another file holds it or it cannot
+// be made (the caller then makes a stream of its own).
+std::FILE* take_page_stream(int fd) {
+    if (page_stream.fd >= 0) return nullptr;
+    if (!page_stream.fp) {
+        cookie_io_functions_t io{};
+        io.write = page_stream_write;
+        page_stream.fp = ::fopencookie(&page_stream, "wb", io);
+        if (!page_stream.fp) return nullptr;
+        std::setvbuf(page_stream.fp, nullptr, _IONBF, 0);  // it is handed whole blocks
+    }
+    clearerr_unlocked(page_stream.fp);
+    page_stream.fd = fd;
+    return page_stream.fp;
+}
+
+// Closes the descriptor of the file holding the shared stream and frees the stream; false
+// (errno set) when the close fails.
+bool release_page_stream() {
+    const int fd = page_stream.fd;
+    page_stream.fd = -1;
+    return ::close(fd) == 0;
+}
+
 // Flushes and closes the stream of a written file, reporting the first failure.
 void finish(WrittenFile& w) {
     if (!w.fp) return;
     flush_output_of(w.fp);
     int err = w.write_errno;
-    bool bad = std::ferror(w.fp) != 0;
-    if (std::fflush(w.fp) != 0) {
+    // The streams are not shared between threads: the unlocked forms skip the lock.
+    bool bad = ferror_unlocked(w.fp) != 0;
+    if (fflush_unlocked(w.fp) != 0) {
         bad = true;
         if (!err) err = errno;
     }
-    if (std::fclose(w.fp) != 0) {
+    const bool closed = w.fp == page_stream.fp ? release_page_stream() : std::fclose(w.fp) == 0;
+    if (!closed) {
         bad = true;
         if (!err) err = errno;
     }
@@ -169,9 +226,15 @@ std::FILE* open_file(const std::string& name, const char* error_fmt, bool unbuff
         run.error = true;
         return nullptr;
     }
-    if (const WrittenFile* o = written_as(resolved, target_id)) {
+    // The name is entered at once, so that the one lookup also tells whether the run writes
+    // it already; it is taken out again if the file is not opened after all.
+    const size_t index = f.written.size();
+    const auto [slot, fresh] = f.written_by_name.try_emplace(std::move(resolved), index);
+    const WrittenFile* o = fresh ? written_as_id(target_id) : &f.written[slot->second];
+    if (o) {
         msg::msg_error("couldn't write <%s>: the run writes <%s> already", name.c_str(),
                        o->name.c_str());
+        if (fresh) f.written_by_name.erase(slot);
         run.error = true;
         return nullptr;
     }
@@ -206,7 +269,8 @@ std::FILE* open_file(const std::string& name, const char* error_fmt, bool unbuff
             if (mode != umask_mode()) ::fchmod(fd, mode);
             struct stat ts;
             if (::fstat(fd, &ts) == 0) temp_id = id_of(ts);
-            w.fp = ::fdopen(fd, "wb");
+            if (unbuffered) w.fp = take_page_stream(fd);
+            if (!w.fp) w.fp = ::fdopen(fd, "wb");
             if (!w.fp) {
                 int e = errno;
                 ::close(fd);
@@ -218,16 +282,16 @@ std::FILE* open_file(const std::string& name, const char* error_fmt, bool unbuff
         }
     }
     if (!w.fp) {
+        f.written_by_name.erase(slot);
         msg::msg_open_error(error_fmt, name);
         run.error = true;
         return nullptr;
     }
-    if (unbuffered)
-        std::setvbuf(w.fp, nullptr, _IONBF, 0);
-    else
+    if (unbuffered) {
+        if (w.fp != page_stream.fp) std::setvbuf(w.fp, nullptr, _IONBF, 0);
+    } else {
         give_buffer(w.fp, w);
-    size_t index = f.written.size();
-    f.written_by_name.emplace(std::move(resolved), index);
+    }
     if (target_id.known) f.written_by_id.emplace(key(target_id), index);
     if (temp_id.known) f.written_by_id.emplace(key(temp_id), index);
     f.written.push_back(std::move(w));
@@ -340,7 +404,10 @@ void discard_output_files() {
     drop_output();
     if (run.log.fp) msg::msg_set_log(nullptr);
     for (WrittenFile& w : run.files.written) {
-        if (w.fp) std::fclose(w.fp);
+        if (w.fp == page_stream.fp && w.fp)
+            release_page_stream();
+        else if (w.fp)
+            std::fclose(w.fp);
         w.fp = nullptr;
         if (!w.temp.empty()) ::unlink(w.temp.c_str());
     }

@@ -3,7 +3,10 @@
 // behind.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -87,6 +90,38 @@ TEST_F(RunFiles, EveryEndClosesAndCommitsItsFiles) {
     EXPECT_EQ(slurp("part.ki"), "Part.\n");
     EXPECT_NE(slurp("part.kla").find("couldn't read <part.ki>: the run writes <part.ki>"),
               std::string::npos);
+}
+
+// HTML pages are written one after another through one stream: a page whose write fails is
+// reported and not put in place, and the failure is not carried over to the pages after it.
+TEST_F(RunFiles, AFailedPageLeavesThePagesAfterItIntact) {
+    {
+        std::ofstream doc("pages.ki");
+        doc << "!begin_document\n!node Big\n";
+        for (int i = 0; i < 600; ++i) doc << "Word and more words to fill the page.\n\n";
+        doc << "!node Small\nTiny.\n!end_document\n";
+    }
+    // Files of more than 16 KB cannot be written: a write past that fails (the signal it
+    // would raise is ignored).
+    struct rlimit old_limit;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    struct rlimit limit = old_limit;
+    limit.rlim_cur = 16 * 1024;
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const int status = run_kiv({"-q", "--html", "-o", "pages.htm", "pages.ki"});
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(temporary_left());
+    EXPECT_FALSE(fs::exists("01.htm"));
+    EXPECT_NE(slurp("pages.klh").find("couldn't write <01.htm>: File too large"),
+              std::string::npos);
+    EXPECT_EQ(slurp("pages.klh").find("<02.htm>"), std::string::npos);
+    const std::string small = slurp("02.htm");
+    EXPECT_NE(small.find("Tiny."), std::string::npos);
+    EXPECT_NE(small.find("</html>"), std::string::npos);
 }
 
 }  // namespace
