@@ -387,7 +387,10 @@ struct Writer {
             return;
         }
         if (may_hold(kWordEsc)) sty::sty_check_balance(s);
-        if (may_hold(kWordBang)) str::replace_all(s, "!/", "!");
+        // "!" alone is common (protected markers number their entries from it); "/" is not,
+        // so one byte search proves most lines hold no "!/".
+        if (may_hold(kWordBang) && s.find('/') != std::string::npos)
+            str::replace_all(s, "!/", "!");
         if (may_hold(kWordSoftHyphen) && s.find(kSoftHyphen) != std::string::npos)
             std::erase(s, kSoftHyphen);
 
