@@ -40,7 +40,8 @@ bool read_conversion(const char*& p, Conversion& c) {
     return true;
 }
 
-void append_unsigned(std::string& out, unsigned long long v, unsigned base, bool upper) {
+void append_unsigned(std::string& out, unsigned long long v, unsigned base, bool upper,
+                     size_t min_digits = 1) {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char buffer[24];
     char* const end = buffer + sizeof buffer;
@@ -49,7 +50,9 @@ void append_unsigned(std::string& out, unsigned long long v, unsigned base, bool
         *--p = digits[v % base];
         v /= base;
     } while (v != 0);
-    out.append(p, static_cast<size_t>(end - p));
+    const size_t n = static_cast<size_t>(end - p);
+    if (n < min_digits) out.append(min_digits - n, '0');
+    out.append(p, n);
 }
 
 // Appends `text` padded on the left to the conversion's width: with zeros behind a sign for
@@ -155,6 +158,10 @@ std::string concat(std::initializer_list<std::string_view> pieces) {
     out.reserve(size);
     for (std::string_view p : pieces) out.append(p);
     return out;
+}
+
+void append_hex(std::string& out, unsigned long long v, size_t min_digits, bool upper) {
+    append_unsigned(out, v, 16, upper, min_digits);
 }
 
 void append_int(std::string& out, long long n) {

@@ -16,6 +16,9 @@ std::string vstrf(const char* fmt, va_list ap);
 std::string concat(std::initializer_list<std::string_view> pieces);
 // Appends the decimal form of n (with "-" when negative): the fast form of "%d".
 void append_int(std::string& out, long long n);
+// Appends the hexadecimal form of v, at least `min_digits` digits with leading zeros: the fast
+// form of "%0*x" ("%0*X" when `upper`).
+void append_hex(std::string& out, unsigned long long v, size_t min_digits, bool upper = false);
 
 // In-place replacement. Each returns true when at least one replacement was made and false
 // at once when the string or the search text is empty; an empty replacement deletes.

@@ -10,19 +10,9 @@ namespace toc {
 void append_help_id(std::string& out, char kind, int label_number) {
     // "KIV", the kind, then the number after the target's in upper-case hex, at least five
     // digits with leading zeros.
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    constexpr int kMinDigits = 5;
-    unsigned value = static_cast<unsigned>(label_number) + 1u;
-    char reversed[2 * sizeof value];
-    int count = 0;
-    do {
-        reversed[count++] = kDigits[value & 15u];
-        value >>= 4;
-    } while (value != 0);
     out += "KIV";
     out += kind;
-    if (count < kMinDigits) out.append(static_cast<size_t>(kMinDigits - count), '0');
-    while (count > 0) out += reversed[--count];
+    str::append_hex(out, static_cast<unsigned>(label_number) + 1u, 5, true);
 }
 
 namespace {

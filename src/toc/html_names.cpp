@@ -24,20 +24,6 @@ std::string main_base_name() {
     return file::fsplit(kiv::options.output_name).name;
 }
 
-// The number in lower-case hexadecimal digits, at least `width` of them ("%0*x").
-void append_hex(std::string& out, unsigned value, size_t width) {
-    if (width == 2 && value < 0x100) {  // nearly every part of a page name
-        static constexpr char kHex[] = "0123456789abcdef";
-        const char pair[2] = {kHex[value >> 4], kHex[value & 0xF]};
-        out.append(pair, 2);
-        return;
-    }
-    char digits[16];
-    const char* end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
-    const size_t n = static_cast<size_t>(end - digits);
-    if (n < width) out.append(width - n, '0');
-    out.append(digits, n);
-}
 
 }  // namespace
 
@@ -159,13 +145,13 @@ std::string html_file_name(int index) {
         name = {'_', static_cast<char>(0x60 + e.number[1])};
     } else if (e.in_appendix) {  // past "_z" the letters would run into "{", "|" and beyond
         name = "_";
-        append_hex(name, static_cast<unsigned>(e.number[1]), width);
+        str::append_hex(name, static_cast<unsigned>(e.number[1]), width);
     } else {
-        append_hex(name, static_cast<unsigned>(e.number[1]), chapter_width);
+        str::append_hex(name, static_cast<unsigned>(e.number[1]), chapter_width);
     }
     for (int j = 2; j <= 4; ++j) {
         if (e.number[j] == 0 || (m && m[j])) continue;
-        append_hex(name, static_cast<unsigned>(e.number[j]), width);
+        str::append_hex(name, static_cast<unsigned>(e.number[j]), width);
     }
     if (name.empty()) {
         msg::msg_error_global(str::strf("! empty filename: %d,%d,%d,%d (%d)", e.number[1],

@@ -214,6 +214,16 @@ TEST(StrFormat, AppendIntAddsTheDecimalForm) {
     EXPECT_EQ(extremes, "-2147483648 -9223372036854775808");
 }
 
+TEST(StrFormat, AppendHexPadsToTheLeastDigits) {
+    std::string s = "#";
+    str::append_hex(s, 0xA, 2);
+    str::append_hex(s, 0x1001, 2);
+    str::append_hex(s, 0x2B, 5, true);
+    str::append_hex(s, 0, 1);
+    str::append_hex(s, 0x123456, 5, true);
+    EXPECT_EQ(s, "#0a1001" "0002B" "0" "123456");
+}
+
 }  // namespace
 
 TEST(RareString, ReadsAsAStringAndOwnsItsCopy) {
