@@ -343,6 +343,26 @@ bool admit_input_file(const std::string& name, const file::FileId& id, std::stri
     return true;
 }
 
+namespace {
+
+// Puts a finished temporary file in place of its target, atomically. Where the target exists
+// the two are exchanged and the old file, now under the temporary name, is removed: a plain
+// rename over an existing file makes ext4 start writing the new file's data out inside the
+// rename (its guard for programs that never sync), which costs milliseconds a file and most of
+// the wall time of a run that rewrites thousands of pages. Where there is nothing to exchange
+// with, or the file system cannot exchange, the plain rename does the work.
+int put_in_place(const std::string& temp, const std::string& target) {
+#ifdef RENAME_EXCHANGE
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlink(temp.c_str());
+        return 0;
+    }
+#endif
+    return std::rename(temp.c_str(), target.c_str());
+}
+
+}  // namespace
+
 bool output_intact() {
     if (output_to_stdout()) return run.files.stdout_errno == 0;
     for (const WrittenFile& w : run.files.written) {
@@ -386,8 +406,7 @@ void commit_output_files() {
         if (w.temp.empty()) continue;
         if (w.failed || w.dropped) {
             ::unlink(w.temp.c_str());
-        } else if (std::rename(w.temp.c_str(), (w.target.empty() ? w.name : w.target).c_str()) !=
-                   0) {
+        } else if (put_in_place(w.temp, w.target.empty() ? w.name : w.target) != 0) {
             int e = errno;
             ::unlink(w.temp.c_str());
             write_error(w.name, e);

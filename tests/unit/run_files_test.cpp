@@ -92,6 +92,29 @@ TEST_F(RunFiles, EveryEndClosesAndCommitsItsFiles) {
               std::string::npos);
 }
 
+// A run over outputs that exist replaces their content in place of the old: the mode of the
+// old file stays, another hard link keeps the old content, an output named through a symbolic
+// link replaces the file the link points to, and no temporary or old file is left.
+TEST_F(RunFiles, RewritingOutputsReplacesTheOldFiles) {
+    std::ofstream("out.txt") << "old\n";
+    fs::permissions("out.txt", fs::perms::owner_read | fs::perms::owner_write |
+                                   fs::perms::group_read);
+    fs::create_hard_link("out.txt", "kept.txt");
+    std::ofstream("real.txt") << "old\n";
+    fs::create_symlink("real.txt", "via.txt");
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(run_kiv({"-q", "--asc", "-o", "out.txt", "doc.ki"}), 0);
+        ASSERT_EQ(run_kiv({"-q", "--asc", "-o", "via.txt", "doc.ki"}), 0);
+    }
+    EXPECT_EQ(slurp("out.txt"), "Text.\n\nPart.\n\n\n\n");
+    EXPECT_EQ(fs::status("out.txt").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(slurp("kept.txt"), "old\n");
+    EXPECT_TRUE(fs::is_symlink("via.txt"));
+    EXPECT_EQ(slurp("real.txt"), "Text.\n\nPart.\n\n\n\n");
+    EXPECT_FALSE(temporary_left());
+}
+
 // HTML pages are written one after another through one stream: a page whose write fails is
 // reported and not put in place, and the failure is not carried over to the pages after it.
 TEST_F(RunFiles, AFailedPageLeavesThePagesAfterItIntact) {
