@@ -18,10 +18,17 @@ LabelTable label_table;
 detail::LabelNames detail::label_names;
 
 void reset_labels() {
+    // Every table is reserved for the most targets there can be: it never moves or copies its
+    // entries, and memory is touched only as far as entries are added.
     label_table = LabelTable{};
+    label_table.labels.reserve(kLabelSlots);
     label_table.labels.emplace_back();  // slot 0 is never a target
-    detail::label_names = detail::LabelNames{};
-    detail::label_names.next_same.push_back(0);
+    detail::LabelNames& n = detail::label_names;
+    n = detail::LabelNames{};
+    n.first_entry.reserve(kLabelSlots);
+    n.last_entry.reserve(kLabelSlots);
+    n.next_same.reserve(kLabelSlots);
+    n.next_same.push_back(0);
     detail::reset_reference_index();
 }
 
@@ -62,9 +69,6 @@ int append_target(std::string_view name, bool is_node, bool is_alias, bool popup
     e.is_popup = popup;
     e.node = node_table.node_count;
     e.in_appendix = kiv::settings.appendix_present;
-    const int* counters =
-        e.in_appendix ? node_table.appendix_counter : node_table.chapter_counter;
-    for (int k = 1; k <= 4; ++k) e.node_number[k] = counters[k];
     index_name(e);
     return number;
 }

@@ -28,6 +28,7 @@ NodeTable node_table;
 namespace {
 
 void create_root() {
+    node_table.nodes.reserve(kNodeSlots);
     node_entry root;
     root.title = kiv::lang_state.words.contents;
     root.html_file = "00con";

@@ -46,27 +46,31 @@ public:
     template <typename NameOf>
     int find(std::string_view name, uint64_t h, const NameOf& name_of) const {
         if (slots_.empty()) return -1;
-        for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+        const uint32_t sh = short_hash(h);
+        for (size_t i = sh & mask_;; i = (i + 1) & mask_) {
             const Slot& s = slots_[i];
             if (s.pattern < 0) return -1;
-            if (s.hash == h && name_of(s.pattern) == name) return s.pattern;
+            if (s.hash == sh && name_of(s.pattern) == name) return s.pattern;
         }
     }
 
     // Adds a pattern whose name is not in the table yet.
     void insert(uint64_t h, int pattern) {
         if (2 * (count_ + 1) > slots_.size()) grow();
-        place(h, pattern);
+        place(short_hash(h), pattern);
         ++count_;
     }
 
 private:
+    // Eight bytes a slot: the low half of the name's hash, which also gives the slot's place,
+    // so that a growth places the patterns again without reading their names.
     struct Slot {
-        uint64_t hash = 0;
+        uint32_t hash = 0;
         int pattern = -1;  // -1: free
     };
+    static uint32_t short_hash(uint64_t h) { return static_cast<uint32_t>(h); }
 
-    void place(uint64_t h, int pattern) {
+    void place(uint32_t h, int pattern) {
         size_t i = h & mask_;
         while (slots_[i].pattern >= 0) i = (i + 1) & mask_;
         slots_[i] = {h, pattern};

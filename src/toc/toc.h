@@ -76,7 +76,9 @@ private:
 };
 
 struct NodeTable {
-    std::vector<node_entry> nodes;  // nodes[0] is the root; nodes[i] is the i-th node
+    // nodes[0] is the root; nodes[i] is the i-th node. Room for kNodeSlots entries is
+    // reserved with the root: the entries never move as the table grows.
+    std::vector<node_entry> nodes;
     int node_count = 0;             // index of the last entry created in pass 1
     int current_node = 0;           // pass-2 cursor: the node being written
     int last_node[5] = {};          // latest node of each level in the current pass
@@ -196,21 +198,23 @@ bool check_unreferenced();
 
 // ---- Labels ----------------------------------------------------------------------------
 
+// 48 bytes: 64K targets stay within 3 MB, touched only as far as the table is filled.
 struct label_entry {
     std::string name;        // "!/" already turned into "!"
     int number = 0;          // own index in the label table
-    int node_number[5] = {}; // pass-1 chapter counters when defined
+    int node = 0;  // node table index of the node the target belongs to (0: the root)
     bool in_appendix = false;
     bool is_node = false;
     bool is_popup = false;
     bool is_alias = false;
-    int node = 0;  // node table index of the node the target belongs to (0: the root)
     bool ignore_links = false, ignore_index = false;
     bool referenced = false;
 };
 
 struct LabelTable {
-    std::vector<label_entry> labels;  // labels[0] is an unused placeholder
+    // labels[0] is an unused placeholder. The room for all kLabelSlots entries is reserved at
+    // the reset: the entries never move, and only the pages the entries fill are touched.
+    std::vector<label_entry> labels;
 };
 extern LabelTable label_table;
 void reset_labels();
