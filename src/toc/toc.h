@@ -3,6 +3,7 @@
 // node headings and node frames of every output format.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,24 +42,27 @@ struct node_rare {
 };
 
 // What pass 2 reads of a node. Every per-level array is indexed by the level 1..4 (up_node
-// and child_count by 1..3); index 0 is unused.
+// and child_count by 1..3); index 0 is unused. Node indices, numbers and counts stay below
+// kNodeSlots and fit in 16 bits, and the flags take a bit each: an entry of 120 bytes, so
+// that 32K nodes stay within 4 MB.
 struct node_entry {
+    using small = std::int16_t;  // a node index, number or count
     std::string title;        // converted title, at most kTitleLength bytes before conversion
     std::string html_file;    // page name without suffix (html, hh), at most 64 bytes
-    int number[5] = {};       // structural numbers, counting invisible nodes too
-    int shown_number[5] = {}; // printed numbers, counting visible nodes only
-    int level = 0;            // 1..4; 0 for the root
-    int label_number = 0;  // the node's own entry in the label table
-    int prev_node = 0;     // page for "previous"; 0 is the root
-    int next_node = 0;     // page for "next"; 0 is none
-    int up_node[4] = {};   // enclosing node of level 1..3
-    int child_count[4] = {};  // direct children: [1] subnodes, [2] subsubnodes, [3] subsubsubnodes
-    bool in_appendix = false;
-    bool invisible = false;
-    bool has_children = false;
-    bool ignore_subtoc = false, ignore_links = false, ignore_index = false, ignore_title = false,
-         ignore_headline = false, ignore_bottomline = false;
-    bool ignore_raw_header = false, ignore_raw_footer = false;
+    int label_number = 0;     // the node's own entry in the label table
+    small number[5] = {};       // structural numbers, counting invisible nodes too
+    small shown_number[5] = {}; // printed numbers, counting visible nodes only
+    small level = 0;          // 1..4; 0 for the root
+    small prev_node = 0;      // page for "previous"; 0 is the root
+    small next_node = 0;      // page for "next"; 0 is none
+    small up_node[4] = {};    // enclosing node of level 1..3
+    small child_count[4] = {};  // direct children: [1] subnodes, [2] subsubnodes, [3] subsubsubnodes
+    bool in_appendix : 1 = false;
+    bool invisible : 1 = false;
+    bool has_children : 1 = false;
+    bool ignore_subtoc : 1 = false, ignore_links : 1 = false, ignore_index : 1 = false,
+         ignore_title : 1 = false, ignore_headline : 1 = false, ignore_bottomline : 1 = false;
+    bool ignore_raw_header : 1 = false, ignore_raw_footer : 1 = false;
 
     // The node's rare settings; an empty set while it has none.
     const node_rare& rare() const { return rare_ ? *rare_ : no_rare(); }
@@ -198,17 +202,18 @@ bool check_unreferenced();
 
 // ---- Labels ----------------------------------------------------------------------------
 
-// 48 bytes: 64K targets stay within 3 MB, touched only as far as the table is filled.
+// 40 bytes (the node index fits in 16 bits, the flags take a bit each): 64K targets stay
+// within 3 MB, touched only as far as the table is filled.
 struct label_entry {
-    std::string name;        // "!/" already turned into "!"
-    int number = 0;          // own index in the label table
-    int node = 0;  // node table index of the node the target belongs to (0: the root)
-    bool in_appendix = false;
-    bool is_node = false;
-    bool is_popup = false;
-    bool is_alias = false;
-    bool ignore_links = false, ignore_index = false;
-    bool referenced = false;
+    std::string name;  // "!/" already turned into "!"
+    int number = 0;    // own index in the label table
+    node_entry::small node = 0;  // node table index of the node the target belongs to (0: the root)
+    bool in_appendix : 1 = false;
+    bool is_node : 1 = false;
+    bool is_popup : 1 = false;
+    bool is_alias : 1 = false;
+    bool ignore_links : 1 = false, ignore_index : 1 = false;
+    bool referenced : 1 = false;
 };
 
 struct LabelTable {
