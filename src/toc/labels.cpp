@@ -28,6 +28,7 @@ void reset_labels() {
     n.first_entry.reserve(kLabelSlots);
     n.last_entry.reserve(kLabelSlots);
     n.next_same.reserve(kLabelSlots);
+    n.pattern_of.reserve(kLabelSlots);
     n.next_same.push_back(0);
     detail::reset_reference_index();
 }
@@ -47,7 +48,7 @@ void index_name(const label_entry& e) {
     const uint64_t h = detail::PatternTable::hash(e.name);
     const int pattern = n.pattern_of.find(e.name, h, pattern_name);
     if (pattern < 0) {
-        n.pattern_of.insert(h, static_cast<int>(n.first_entry.size()));
+        n.pattern_of.insert(h);  // pattern number first_entry.size()
         n.first_entry.push_back(e.number);
         n.last_entry.push_back(e.number);
         return;
