@@ -19,17 +19,16 @@ detail::LabelNames detail::label_names;
 
 void reset_labels() {
     // Every table is reserved for the most targets there can be: it never moves or copies its
-    // entries, and memory is touched only as far as entries are added.
+    // entries, and memory is touched only as far as entries are added. The entries' room is
+    // kept from run to run.
+    std::vector<label_entry> labels = std::move(label_table.labels);
+    labels.clear();
     label_table = LabelTable{};
+    label_table.labels = std::move(labels);
     label_table.labels.reserve(kLabelSlots);
     label_table.labels.emplace_back();  // slot 0 is never a target
-    detail::LabelNames& n = detail::label_names;
-    n = detail::LabelNames{};
-    n.first_entry.reserve(kLabelSlots);
-    n.last_entry.reserve(kLabelSlots);
-    n.next_same.reserve(kLabelSlots);
-    n.pattern_of.reserve(kLabelSlots);
-    n.next_same.push_back(0);
+    detail::label_names = detail::LabelNames{};
+    detail::label_names.next_same.push_back(0);
     detail::reset_reference_index();
 }
 
@@ -41,9 +40,19 @@ std::string_view pattern_name(int pattern) {
     return label(n.first_entry[static_cast<size_t>(pattern)]).name;
 }
 
+// Room in the name index for the most targets there can be, made with the first target of a
+// run, so that a run without targets reserves nothing.
+void reserve_name_index(detail::LabelNames& n) {
+    n.first_entry.reserve(kLabelSlots);
+    n.last_entry.reserve(kLabelSlots);
+    n.next_same.reserve(kLabelSlots);
+    n.pattern_of.reserve(kLabelSlots);
+}
+
 // Keeps the distinct names up to date with a new entry.
 void index_name(const label_entry& e) {
     detail::LabelNames& n = detail::label_names;
+    if (n.first_entry.empty()) reserve_name_index(n);
     n.next_same.push_back(0);
     const uint64_t h = detail::PatternTable::hash(e.name);
     const int pattern = n.pattern_of.find(e.name, h, pattern_name);

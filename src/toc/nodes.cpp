@@ -159,7 +159,11 @@ void remove_hyphen_marks(std::string& text) {
 }  // namespace detail
 
 void reset_nodes() {
+    // The entries' room, reserved with the root, is kept from run to run.
+    std::vector<node_entry> nodes = std::move(node_table.nodes);
+    nodes.clear();
     node_table = NodeTable{};
+    node_table.nodes = std::move(nodes);
     create_root();
     reset_labels();
 }
