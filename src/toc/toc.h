@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "str/rare_string.h"
+#include "toc/pattern_table.h"
 
 namespace toc {
 
@@ -296,6 +297,36 @@ std::string_view button_file(Button b);
 unsigned button_width(Button b);
 unsigned button_height(Button b);
 
+// Pass 1: the page file names claimed so far and the page that owns each. The names lie one
+// after another in one buffer, found through a hash of them: no string or allocation a name.
+class PageNames {
+public:
+    // The owner of `name`: `owner` when the name is new (and now claimed by it), else the
+    // owner that claimed it first.
+    int claim(std::string_view name, int owner) {
+        const uint64_t h = detail::PatternTable::hash(name);
+        const int known = index_.find(name, h, [this](int p) { return this->name(p); });
+        if (known >= 0) return owner_[static_cast<size_t>(known)];
+        index_.insert(h);
+        bytes_ += name;
+        end_.push_back(bytes_.size());
+        owner_.push_back(owner);
+        return owner;
+    }
+
+private:
+    std::string_view name(int p) const {
+        const size_t i = static_cast<size_t>(p);
+        const size_t begin = i == 0 ? 0 : end_[i - 1];
+        return std::string_view(bytes_).substr(begin, end_[i] - begin);
+    }
+
+    detail::PatternTable index_;  // name -> its number
+    std::string bytes_;           // the names one after another
+    std::vector<size_t> end_;     // number -> where its name ends in bytes_
+    std::vector<int> owner_;      // number -> the page that claimed the name
+};
+
 // Page state of pass 2: the page being written, the footer's address line, the frames and
 // modern layout bookkeeping.
 struct HtmlPages {
@@ -304,7 +335,7 @@ struct HtmlPages {
     std::string address_line;       // the footer's address, built on the first page
     bool address_built = false;
     bool footers_off = false;       // no webmaster data: footers stay off
-    std::unordered_map<std::string, int> page_names;  // pass 1: page file name -> owner
+    PageNames page_names;           // pass 1: page file name -> owner
     std::vector<int> chapters;      // visible level-1 nodes, for the layouts' chapter lists
     bool chapters_known = false;
     // Names that are the same on every page of a run, found once pass 2 writes the first page.
