@@ -70,8 +70,8 @@ void index_name(const label_entry& e) {
 // Appends an entry; the caller has checked the capacity.
 int append_target(std::string_view name, bool is_node, bool is_alias, bool popup) {
     const int number = static_cast<int>(label_table.labels.size());
-    label_entry& e = label_table.labels.emplace_back();
-    e.name = name;
+    // The name is made where the entry stays (a constructed string, not an assignment).
+    label_entry& e = label_table.labels.emplace_back(label_entry{.name = std::string(name)});
     if (name.find("!/") != std::string_view::npos) str::replace_all(e.name, "!/", "!");
     e.number = number;
     e.is_node = is_node;
