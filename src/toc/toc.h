@@ -47,17 +47,19 @@ struct node_rare {
 // kNodeSlots and fit in 16 bits, and the flags take a bit each: an entry of 120 bytes, so
 // that 32K nodes stay within 4 MB.
 struct node_entry {
-    using small = std::int16_t;  // a node index, number or count
+    using index16 = std::int16_t;  // a node index, number or count
+    static_assert(kNodeSlots - 1 <= INT16_MAX, "node indices must fit in index16");
     std::string title;        // converted title, at most kTitleLength bytes before conversion
     std::string html_file;    // page name without suffix (html, hh), at most 64 bytes
     int label_number = 0;     // the node's own entry in the label table
-    small number[5] = {};       // structural numbers, counting invisible nodes too
-    small shown_number[5] = {}; // printed numbers, counting visible nodes only
-    small level = 0;          // 1..4; 0 for the root
-    small prev_node = 0;      // page for "previous"; 0 is the root
-    small next_node = 0;      // page for "next"; 0 is none
-    small up_node[4] = {};    // enclosing node of level 1..3
-    small child_count[4] = {};  // direct children: [1] subnodes, [2] subsubnodes, [3] subsubsubnodes
+    index16 number[5] = {};        // structural numbers, counting invisible nodes too
+    index16 shown_number[5] = {};  // printed numbers, counting visible nodes only
+    index16 level = 0;             // 1..4; 0 for the root
+    index16 prev_node = 0;         // page for "previous"; 0 is the root
+    index16 next_node = 0;         // page for "next"; 0 is none
+    index16 up_node[4] = {};       // enclosing node of level 1..3
+    // Direct children: [1] subnodes, [2] subsubnodes, [3] subsubsubnodes.
+    index16 child_count[4] = {};
     bool in_appendix : 1 = false;
     bool invisible : 1 = false;
     bool has_children : 1 = false;
@@ -208,7 +210,8 @@ bool check_unreferenced();
 struct label_entry {
     std::string name;  // "!/" already turned into "!"
     int number = 0;    // own index in the label table
-    node_entry::small node = 0;  // node table index of the node the target belongs to (0: the root)
+    // Node table index of the node the target belongs to (0: the root).
+    node_entry::index16 node = 0;
     bool in_appendix : 1 = false;
     bool is_node : 1 = false;
     bool is_popup : 1 = false;
