@@ -115,9 +115,8 @@ void append_size_attr(std::string& out, unsigned width, unsigned height) {
 }  // namespace detail
 
 bool claim_html_name(const std::string& name, int index) {
-    int owner = html_page_of(index);
-    auto [it, added] = html_pages.page_names.emplace(name, owner);
-    return added || it->second == owner;
+    const int owner = html_page_of(index);
+    return html_pages.page_names.claim(name, owner) == owner;
 }
 
 std::string html_file_name(int index) {

@@ -18,7 +18,14 @@ LabelTable label_table;
 detail::LabelNames detail::label_names;
 
 void reset_labels() {
+    // Every table is reserved for the most targets there can be: it never moves or copies its
+    // entries, and memory is touched only as far as entries are added. The entries' room is
+    // kept from run to run.
+    std::vector<label_entry> labels = std::move(label_table.labels);
+    labels.clear();
     label_table = LabelTable{};
+    label_table.labels = std::move(labels);
+    label_table.labels.reserve(kLabelSlots);
     label_table.labels.emplace_back();  // slot 0 is never a target
     detail::label_names = detail::LabelNames{};
     detail::label_names.next_same.push_back(0);
@@ -33,14 +40,24 @@ std::string_view pattern_name(int pattern) {
     return label(n.first_entry[static_cast<size_t>(pattern)]).name;
 }
 
+// Room in the name index for the most targets there can be, made with the first target of a
+// run, so that a run without targets reserves nothing.
+void reserve_name_index(detail::LabelNames& n) {
+    n.first_entry.reserve(kLabelSlots);
+    n.last_entry.reserve(kLabelSlots);
+    n.next_same.reserve(kLabelSlots);
+    n.pattern_of.reserve(kLabelSlots);
+}
+
 // Keeps the distinct names up to date with a new entry.
 void index_name(const label_entry& e) {
     detail::LabelNames& n = detail::label_names;
+    if (n.first_entry.empty()) reserve_name_index(n);
     n.next_same.push_back(0);
     const uint64_t h = detail::PatternTable::hash(e.name);
     const int pattern = n.pattern_of.find(e.name, h, pattern_name);
     if (pattern < 0) {
-        n.pattern_of.insert(h, static_cast<int>(n.first_entry.size()));
+        n.pattern_of.insert(h);  // pattern number first_entry.size()
         n.first_entry.push_back(e.number);
         n.last_entry.push_back(e.number);
         return;
@@ -53,8 +70,8 @@ void index_name(const label_entry& e) {
 // Appends an entry; the caller has checked the capacity.
 int append_target(std::string_view name, bool is_node, bool is_alias, bool popup) {
     const int number = static_cast<int>(label_table.labels.size());
-    label_entry& e = label_table.labels.emplace_back();
-    e.name = name;
+    // The name is made where the entry stays (a constructed string, not an assignment).
+    label_entry& e = label_table.labels.emplace_back(label_entry{.name = std::string(name)});
     if (name.find("!/") != std::string_view::npos) str::replace_all(e.name, "!/", "!");
     e.number = number;
     e.is_node = is_node;
@@ -62,9 +79,6 @@ int append_target(std::string_view name, bool is_node, bool is_alias, bool popup
     e.is_popup = popup;
     e.node = node_table.node_count;
     e.in_appendix = kiv::settings.appendix_present;
-    const int* counters =
-        e.in_appendix ? node_table.appendix_counter : node_table.chapter_counter;
-    for (int k = 1; k <= 4; ++k) e.node_number[k] = counters[k];
     index_name(e);
     return number;
 }

@@ -28,6 +28,7 @@ NodeTable node_table;
 namespace {
 
 void create_root() {
+    node_table.nodes.reserve(kNodeSlots);
     node_entry root;
     root.title = kiv::lang_state.words.contents;
     root.html_file = "00con";
@@ -158,7 +159,11 @@ void remove_hyphen_marks(std::string& text) {
 }  // namespace detail
 
 void reset_nodes() {
+    // The entries' room, reserved with the root, is kept from run to run.
+    std::vector<node_entry> nodes = std::move(node_table.nodes);
+    nodes.clear();
     node_table = NodeTable{};
+    node_table.nodes = std::move(nodes);
     create_root();
     reset_labels();
 }

@@ -1,6 +1,8 @@
-// The distinct target names mapped to their pattern numbers without a copy of each name: an
-// open-addressed table of (hash, pattern) pairs whose names the caller reads from the label
-// table, so that adding a target allocates nothing but the table's occasional growth.
+// The distinct target names mapped to their pattern numbers without a copy of each name: a
+// chained hash whose names the caller reads from the label table. Patterns are numbered 0, 1,
+// 2, ... in the order they are added; each keeps the low half of its name's hash and the next
+// pattern of its bucket in one array that only grows at its end, so that adding a target
+// touches little memory and never moves a name.
 #pragma once
 
 #include <cstddef>
@@ -42,47 +44,52 @@ public:
         return h ^ (h >> 32);
     }
 
+    // Room for `patterns` patterns, so that the per-pattern array never moves.
+    void reserve(size_t patterns) { links_.reserve(patterns); }
+
     // The pattern whose name (as `name_of` gives it) is `name`; -1 when there is none.
     template <typename NameOf>
     int find(std::string_view name, uint64_t h, const NameOf& name_of) const {
-        if (slots_.empty()) return -1;
-        for (size_t i = h & mask_;; i = (i + 1) & mask_) {
-            const Slot& s = slots_[i];
-            if (s.pattern < 0) return -1;
-            if (s.hash == h && name_of(s.pattern) == name) return s.pattern;
+        if (heads_.empty()) return -1;
+        const uint32_t sh = short_hash(h);
+        for (int p = heads_[sh & mask_]; p >= 0; p = links_[static_cast<size_t>(p)].next) {
+            if (links_[static_cast<size_t>(p)].hash == sh && name_of(p) == name) return p;
         }
+        return -1;
     }
 
-    // Adds a pattern whose name is not in the table yet.
-    void insert(uint64_t h, int pattern) {
-        if (2 * (count_ + 1) > slots_.size()) grow();
-        place(h, pattern);
-        ++count_;
+    // Adds the next pattern (numbered as many as there are already); its name is not in the
+    // table yet.
+    void insert(uint64_t h) {
+        if (links_.size() + 1 > heads_.size()) grow();
+        const uint32_t sh = short_hash(h);
+        const int p = static_cast<int>(links_.size());
+        links_.push_back({sh, heads_[sh & mask_]});
+        heads_[sh & mask_] = p;
     }
 
 private:
-    struct Slot {
-        uint64_t hash = 0;
-        int pattern = -1;  // -1: free
+    struct Link {
+        uint32_t hash;  // the low half of the name's hash
+        int next;       // the next pattern in the same bucket, -1 for none
     };
+    static uint32_t short_hash(uint64_t h) { return static_cast<uint32_t>(h); }
 
-    void place(uint64_t h, int pattern) {
-        size_t i = h & mask_;
-        while (slots_[i].pattern >= 0) i = (i + 1) & mask_;
-        slots_[i] = {h, pattern};
-    }
-
+    // Doubles the buckets (at most one pattern a bucket on average) and threads the patterns
+    // again by their kept hashes, without reading a name.
     void grow() {
-        std::vector<Slot> old(slots_.empty() ? 64 : 2 * slots_.size());
-        old.swap(slots_);
-        mask_ = slots_.size() - 1;
-        for (const Slot& s : old)
-            if (s.pattern >= 0) place(s.hash, s.pattern);
+        heads_.assign(heads_.empty() ? 64 : 2 * heads_.size(), -1);
+        mask_ = heads_.size() - 1;
+        for (size_t p = 0; p < links_.size(); ++p) {
+            int& head = heads_[links_[p].hash & mask_];
+            links_[p].next = head;
+            head = static_cast<int>(p);
+        }
     }
 
-    std::vector<Slot> slots_;
+    std::vector<int> heads_;  // bucket -> its latest pattern, -1 for none
+    std::vector<Link> links_;  // pattern -> its hash and the next pattern of its bucket
     size_t mask_ = 0;
-    size_t count_ = 0;
 };
 
 }  // namespace toc::detail

@@ -3,6 +3,7 @@
 // node headings and node frames of every output format.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "str/rare_string.h"
+#include "toc/pattern_table.h"
 
 namespace toc {
 
@@ -41,24 +43,29 @@ struct node_rare {
 };
 
 // What pass 2 reads of a node. Every per-level array is indexed by the level 1..4 (up_node
-// and child_count by 1..3); index 0 is unused.
+// and child_count by 1..3); index 0 is unused. Node indices, numbers and counts stay below
+// kNodeSlots and fit in 16 bits, and the flags take a bit each: an entry of 120 bytes, so
+// that 32K nodes stay within 4 MB.
 struct node_entry {
+    using index16 = std::int16_t;  // a node index, number or count
+    static_assert(kNodeSlots - 1 <= INT16_MAX, "node indices must fit in index16");
     std::string title;        // converted title, at most kTitleLength bytes before conversion
     std::string html_file;    // page name without suffix (html, hh), at most 64 bytes
-    int number[5] = {};       // structural numbers, counting invisible nodes too
-    int shown_number[5] = {}; // printed numbers, counting visible nodes only
-    int level = 0;            // 1..4; 0 for the root
-    int label_number = 0;  // the node's own entry in the label table
-    int prev_node = 0;     // page for "previous"; 0 is the root
-    int next_node = 0;     // page for "next"; 0 is none
-    int up_node[4] = {};   // enclosing node of level 1..3
-    int child_count[4] = {};  // direct children: [1] subnodes, [2] subsubnodes, [3] subsubsubnodes
-    bool in_appendix = false;
-    bool invisible = false;
-    bool has_children = false;
-    bool ignore_subtoc = false, ignore_links = false, ignore_index = false, ignore_title = false,
-         ignore_headline = false, ignore_bottomline = false;
-    bool ignore_raw_header = false, ignore_raw_footer = false;
+    int label_number = 0;     // the node's own entry in the label table
+    index16 number[5] = {};        // structural numbers, counting invisible nodes too
+    index16 shown_number[5] = {};  // printed numbers, counting visible nodes only
+    index16 level = 0;             // 1..4; 0 for the root
+    index16 prev_node = 0;         // page for "previous"; 0 is the root
+    index16 next_node = 0;         // page for "next"; 0 is none
+    index16 up_node[4] = {};       // enclosing node of level 1..3
+    // Direct children: [1] subnodes, [2] subsubnodes, [3] subsubsubnodes.
+    index16 child_count[4] = {};
+    bool in_appendix : 1 = false;
+    bool invisible : 1 = false;
+    bool has_children : 1 = false;
+    bool ignore_subtoc : 1 = false, ignore_links : 1 = false, ignore_index : 1 = false,
+         ignore_title : 1 = false, ignore_headline : 1 = false, ignore_bottomline : 1 = false;
+    bool ignore_raw_header : 1 = false, ignore_raw_footer : 1 = false;
 
     // The node's rare settings; an empty set while it has none.
     const node_rare& rare() const { return rare_ ? *rare_ : no_rare(); }
@@ -76,7 +83,9 @@ private:
 };
 
 struct NodeTable {
-    std::vector<node_entry> nodes;  // nodes[0] is the root; nodes[i] is the i-th node
+    // nodes[0] is the root; nodes[i] is the i-th node. Room for kNodeSlots entries is
+    // reserved with the root: the entries never move as the table grows.
+    std::vector<node_entry> nodes;
     int node_count = 0;             // index of the last entry created in pass 1
     int current_node = 0;           // pass-2 cursor: the node being written
     int last_node[5] = {};          // latest node of each level in the current pass
@@ -196,21 +205,25 @@ bool check_unreferenced();
 
 // ---- Labels ----------------------------------------------------------------------------
 
+// 40 bytes (the node index fits in 16 bits, the flags take a bit each): 64K targets stay
+// within 3 MB, touched only as far as the table is filled.
 struct label_entry {
-    std::string name;        // "!/" already turned into "!"
-    int number = 0;          // own index in the label table
-    int node_number[5] = {}; // pass-1 chapter counters when defined
-    bool in_appendix = false;
-    bool is_node = false;
-    bool is_popup = false;
-    bool is_alias = false;
-    int node = 0;  // node table index of the node the target belongs to (0: the root)
-    bool ignore_links = false, ignore_index = false;
-    bool referenced = false;
+    std::string name;  // "!/" already turned into "!"
+    int number = 0;    // own index in the label table
+    // Node table index of the node the target belongs to (0: the root).
+    node_entry::index16 node = 0;
+    bool in_appendix : 1 = false;
+    bool is_node : 1 = false;
+    bool is_popup : 1 = false;
+    bool is_alias : 1 = false;
+    bool ignore_links : 1 = false, ignore_index : 1 = false;
+    bool referenced : 1 = false;
 };
 
 struct LabelTable {
-    std::vector<label_entry> labels;  // labels[0] is an unused placeholder
+    // labels[0] is an unused placeholder. The room for all kLabelSlots entries is reserved at
+    // the reset: the entries never move, and only the pages the entries fill are touched.
+    std::vector<label_entry> labels;
 };
 extern LabelTable label_table;
 void reset_labels();
@@ -287,6 +300,36 @@ std::string_view button_file(Button b);
 unsigned button_width(Button b);
 unsigned button_height(Button b);
 
+// Pass 1: the page file names claimed so far and the page that owns each. The names lie one
+// after another in one buffer, found through a hash of them: no string or allocation a name.
+class PageNames {
+public:
+    // The owner of `name`: `owner` when the name is new (and now claimed by it), else the
+    // owner that claimed it first.
+    int claim(std::string_view name, int owner) {
+        const uint64_t h = detail::PatternTable::hash(name);
+        const int known = index_.find(name, h, [this](int p) { return this->name(p); });
+        if (known >= 0) return owner_[static_cast<size_t>(known)];
+        index_.insert(h);
+        bytes_ += name;
+        end_.push_back(bytes_.size());
+        owner_.push_back(owner);
+        return owner;
+    }
+
+private:
+    std::string_view name(int p) const {
+        const size_t i = static_cast<size_t>(p);
+        const size_t begin = i == 0 ? 0 : end_[i - 1];
+        return std::string_view(bytes_).substr(begin, end_[i] - begin);
+    }
+
+    detail::PatternTable index_;  // name -> its number
+    std::string bytes_;           // the names one after another
+    std::vector<size_t> end_;     // number -> where its name ends in bytes_
+    std::vector<int> owner_;      // number -> the page that claimed the name
+};
+
 // Page state of pass 2: the page being written, the footer's address line, the frames and
 // modern layout bookkeeping.
 struct HtmlPages {
@@ -295,7 +338,7 @@ struct HtmlPages {
     std::string address_line;       // the footer's address, built on the first page
     bool address_built = false;
     bool footers_off = false;       // no webmaster data: footers stay off
-    std::unordered_map<std::string, int> page_names;  // pass 1: page file name -> owner
+    PageNames page_names;           // pass 1: page file name -> owner
     std::vector<int> chapters;      // visible level-1 nodes, for the layouts' chapter lists
     bool chapters_known = false;
     // Names that are the same on every page of a run, found once pass 2 writes the first page.

@@ -507,14 +507,11 @@ TEST_F(NodeTableTest, LabelEntries) {
     EXPECT_EQ(x.node, 2);
     EXPECT_TRUE(x.is_popup);
     EXPECT_FALSE(x.is_alias);
-    EXPECT_EQ(x.node_number[1], 1);
-    EXPECT_EQ(x.node_number[2], 1);
     EXPECT_FALSE(x.in_appendix);
     const toc::label_entry& alias = toc::label(6);
     EXPECT_TRUE(alias.is_alias);
     EXPECT_TRUE(alias.in_appendix);
     EXPECT_EQ(alias.node, 3);
-    EXPECT_EQ(alias.node_number[1], 1);
     EXPECT_TRUE(toc::label(toc::node(3).label_number).is_node);
     EXPECT_EQ(toc::label_count(), 6);
 }
