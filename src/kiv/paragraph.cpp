@@ -218,6 +218,18 @@ uint8_t marker_bytes(std::string_view text) {
     return bytes;
 }
 
+// Formats whose conversions of a finished line (convert_for_format) turn every style marker
+// into the format's codes.
+bool converts_styles(Format f) {
+    switch (f) {
+    case Format::html: case Format::hh: case Format::rtf: case Format::win: case Format::aqv:
+    case Format::wh4: case Format::lyx:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool converts_lines(Format f) {
     switch (f) {
     case Format::tex: case Format::pdf: case Format::pch: case Format::tvh: case Format::ipf:
@@ -386,7 +398,10 @@ struct Writer {
             write_plain(s, last);
             return;
         }
-        if (may_hold(kWordEsc)) sty::sty_check_balance(s);
+        // Where the format's conversions turn the style markers into codes, and no soft hyphen
+        // goes from between bytes of a marker, the balance is checked in the same walk.
+        check_while_converting = converts_styles(f) && !may_hold(kWordSoftHyphen);
+        if (may_hold(kWordEsc) && !check_while_converting) sty::sty_check_balance(s);
         // "!" alone is common (protected markers number their entries from it); "/" is not,
         // so one byte search proves most lines hold no "!/".
         if (may_hold(kWordBang) && s.find('/') != std::string::npos)
@@ -421,14 +436,22 @@ struct Writer {
         // Protected spaces have done their work once the line is filled and justified.
         if (may_hold(kWordProtectedSpace)) str::string_replace_char(s, kProtectedSpace, ' ');
 
-        // Placeholder texts and prefixes are markers; what they expand to may hold anything.
+        // Placeholder texts and prefixes are markers. What they expand to may hold any byte,
+        // unless no entry's text holds a marker byte: then the line holds no marker byte it
+        // did not hold before, and no style marker where the format's conversions have
+        // already made the styles' codes.
+        bool styles_left = !converts_styles(f);
         if (may_hold(kWordEsc)) {
-            par::par_expand(s);
-            if (prefix_possible) par::par_expand_prefix(s);
-            bytes = 0xFF;
+            const bool plain_texts = !par::par_texts_hold_marker_bytes();
+            const bool texts = par::par_expand(s);
+            const bool prefixes = prefix_possible && par::par_expand_prefix(s);
+            if ((texts || prefixes) && !plain_texts) {
+                bytes = 0xFF;
+                styles_left = true;
+            }
         }
         if (f == Format::nroff) protect_nroff_line_starts(s);
-        if (may_hold(kWordEsc)) sty::sty_convert(s);
+        if (styles_left && may_hold(kWordEsc)) sty::sty_convert(s);
         if (may_hold(kWordTildeMark)) chr::tilde_marker_forms(s);
         if (!is_rtf_family(f) && f != Format::lyx) str::del_trailing_blanks(s);
 
@@ -463,6 +486,18 @@ struct Writer {
         if (!last && effects && (f == Format::asc || f == Format::drc)) openers_pending = true;
     }
 
+    // Whether convert_for_format checks the balance of the styles while it converts them.
+    bool check_while_converting = false;
+
+    // The conversion of the style markers in convert_for_format, with the balance check where
+    // write() left it to this step.
+    void convert_styles(std::string& s, void (*convert)(std::string&)) {
+        if (check_while_converting && may_hold(kWordEsc))
+            sty::sty_check_and_convert(s);
+        else
+            convert(s);
+    }
+
     // Step 6.3: the per-format conversions.
     void convert_for_format(std::string& s) {
         switch (f) {
@@ -476,20 +511,20 @@ struct Writer {
             toc::auto_references(s);
             break;
         case Format::rtf:
-            sty::sty_convert_rtf(s);
+            convert_styles(s, sty::sty_convert_rtf);
             break;
         case Format::html: case Format::hh:
             // Every style marker starts with ESC: a line of words without one holds none.
-            if (may_hold(kWordEsc)) sty::sty_convert(s);
+            if (may_hold(kWordEsc)) convert_styles(s, sty::sty_convert);
             toc::auto_references(s);
             break;
         case Format::win: case Format::aqv: case Format::wh4:
-            sty::sty_convert_win(s);
+            convert_styles(s, sty::sty_convert_win);
             str::replace_all(s, "\\tab  ", "\\tab ");
             toc::auto_references(s);
             break;
         case Format::lyx:
-            sty::sty_convert(s);
+            convert_styles(s, sty::sty_convert);
             str::string_replace_char(s, kProtectedSpace, ' ');
             break;
         default: break;

@@ -112,28 +112,36 @@ void drop_effects(Row& r) {
 // One pass over the text: each style marker becomes its row entry. The markers are found
 // first, which gives the length of the result; the text between them is then copied a run
 // at a time into a buffer kept between calls, which takes over the text's room.
-// `first` is where the first marker prefix is, or npos.
-void apply_row(std::string& text, const Row& r, size_t first) {
+// `first` is where the first marker prefix is, or npos. With `check` the same walk does the
+// balance check too: it meets every marker the check would (a prefix may start inside a
+// marker, which the conversion then passes over), in the same order.
+void apply_row(std::string& text, const Row& r, size_t first, bool check = false) {
     constexpr size_t kMostMarkers = 64;
     size_t at[kMostMarkers];
     unsigned char codes[kMostMarkers];
     size_t count = 0;
     size_t length = text.size();
-    for (size_t pos = first; pos != std::string::npos; pos = find_marker_prefix(text, pos)) {
+    size_t free_from = 0;  // the first byte after the last marker to convert
+    bool too_many = false;
+    for (size_t pos = first; pos != std::string::npos; pos = find_marker_prefix(text, pos + 1)) {
         const unsigned char code = sty_marker_at(text, pos);
-        if (code == 0) {
-            ++pos;  // a prefix that starts no style marker
-            continue;
-        }
+        if (code == 0) continue;  // a prefix that starts no style marker
+        if (check) note_style_marker(code);
+        if (pos < free_from || too_many) continue;
         if (count == kMostMarkers) {
-            rewrite_markers(text, [&r](std::string& out, unsigned char c) { out += r[c]; });
-            return;
+            too_many = true;
+            if (!check) break;
+            continue;
         }
         at[count] = pos;
         codes[count] = code;
         ++count;
         length = length - kMarkerLength + r[code].size();
-        pos += kMarkerLength;
+        free_from = pos + kMarkerLength;
+    }
+    if (too_many) {
+        rewrite_markers(text, [&r](std::string& out, unsigned char c) { out += r[c]; });
+        return;
     }
     if (count == 0) return;
     static std::string out;
@@ -305,6 +313,22 @@ void sty_convert(std::string& text) {
     }
     if (f == Format::nroff && effects) return convert_nroff(text);
     convert_with_row(text, f, effects, first);
+}
+
+void sty_check_and_convert(std::string& text) {
+    const size_t first = find_marker_prefix(text);
+    if (first == std::string::npos) return;
+    const Format f = kiv::fmt();
+    const bool effects = !kiv::switches.no_effects;
+    if (f == Format::man || (f == Format::nroff && effects)) {
+        sty_check_balance(text);
+        sty_convert(text);
+        return;
+    }
+    const Row& r = f == Format::rtf       ? kRtf
+                   : kiv::is_help_rtf(f) ? kWin
+                                         : current_row(f, effects);
+    apply_row(text, r, first, true);
 }
 
 void sty_convert_rtf(std::string& text) { apply_row(text, kRtf, find_marker_prefix(text)); }
