@@ -374,7 +374,10 @@ struct Writer {
     // without its trailing blanks: the format has no conversions of its own for a line and
     // the paragraph is neither aligned nor justified by the writer.
     bool plain_lines = false;
+    // Whether the format's conversions of a line turn its style markers into codes.
+    bool styles_converted = false;
     void note_plain_lines() {
+        styles_converted = converts_styles(f);
         switch (f) {
         case Format::man: case Format::nroff: case Format::src: case Format::pas: case Format::ps:
         case Format::stg:
@@ -400,7 +403,7 @@ struct Writer {
         }
         // Where the format's conversions turn the style markers into codes, and no soft hyphen
         // goes from between bytes of a marker, the balance is checked in the same walk.
-        check_while_converting = converts_styles(f) && !may_hold(kWordSoftHyphen);
+        check_while_converting = styles_converted && !may_hold(kWordSoftHyphen);
         if (may_hold(kWordEsc) && !check_while_converting) sty::sty_check_balance(s);
         // "!" alone is common (protected markers number their entries from it); "/" is not,
         // so one byte search proves most lines hold no "!/".
@@ -440,7 +443,7 @@ struct Writer {
         // unless no entry's text holds a marker byte: then the line holds no marker byte it
         // did not hold before, and no style marker where the format's conversions have
         // already made the styles' codes.
-        bool styles_left = !converts_styles(f);
+        bool styles_left = !styles_converted;
         if (may_hold(kWordEsc)) {
             const bool plain_texts = !par::par_texts_hold_marker_bytes();
             const bool texts = par::par_expand(s);
