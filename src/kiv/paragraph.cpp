@@ -401,9 +401,14 @@ struct Writer {
             write_plain(s, last);
             return;
         }
-        // Where the format's conversions turn the style markers into codes, and no soft hyphen
-        // goes from between bytes of a marker, the balance is checked in the same walk.
-        check_while_converting = styles_converted && !may_hold(kWordSoftHyphen);
+        // The balance of the styles is checked in the walk that converts them wherever the
+        // steps between see the same markers: no soft hyphen goes from between bytes of a
+        // marker, and either the format's conversions turn the markers into codes, or the
+        // format has no conversions (which may protect text) and no protected text holds a
+        // marker byte (expanding one adds no marker).
+        check_while_converting =
+            !may_hold(kWordSoftHyphen) &&
+            (styles_converted || (!converts_lines(f) && !par::par_texts_hold_marker_bytes()));
         if (may_hold(kWordEsc) && !check_while_converting) sty::sty_check_balance(s);
         // "!" alone is common (protected markers number their entries from it); "/" is not,
         // so one byte search proves most lines hold no "!/".
@@ -454,7 +459,12 @@ struct Writer {
             }
         }
         if (f == Format::nroff) protect_nroff_line_starts(s);
-        if (styles_left && may_hold(kWordEsc)) sty::sty_convert(s);
+        if (styles_left && may_hold(kWordEsc)) {
+            if (check_while_converting && !styles_converted)
+                sty::sty_check_and_convert(s);
+            else
+                sty::sty_convert(s);
+        }
         if (may_hold(kWordTildeMark)) chr::tilde_marker_forms(s);
         if (!is_rtf_family(f) && f != Format::lyx) str::del_trailing_blanks(s);
 
