@@ -376,8 +376,12 @@ struct Writer {
     bool plain_lines = false;
     // Whether the format's conversions of a line turn its style markers into codes.
     bool styles_converted = false;
+    // Whether the balance of the styles may be checked in the walk that converts them: the
+    // format's conversions convert them, or it has none (which might protect text).
+    bool balance_in_conversion = false;
     void note_plain_lines() {
         styles_converted = converts_styles(f);
+        balance_in_conversion = styles_converted || !converts_lines(f);
         switch (f) {
         case Format::man: case Format::nroff: case Format::src: case Format::pas: case Format::ps:
         case Format::stg:
@@ -406,9 +410,9 @@ struct Writer {
         // marker, and either the format's conversions turn the markers into codes, or the
         // format has no conversions (which may protect text) and no protected text holds a
         // marker byte (expanding one adds no marker).
-        check_while_converting =
-            !may_hold(kWordSoftHyphen) &&
-            (styles_converted || (!converts_lines(f) && !par::par_texts_hold_marker_bytes()));
+        check_while_converting = may_hold(kWordEsc) && balance_in_conversion &&
+                                 !may_hold(kWordSoftHyphen) &&
+                                 (styles_converted || !par::par_texts_hold_marker_bytes());
         if (may_hold(kWordEsc) && !check_while_converting) sty::sty_check_balance(s);
         // "!" alone is common (protected markers number their entries from it); "/" is not,
         // so one byte search proves most lines hold no "!/".
@@ -448,18 +452,18 @@ struct Writer {
         // unless no entry's text holds a marker byte: then the line holds no marker byte it
         // did not hold before, and no style marker where the format's conversions have
         // already made the styles' codes.
-        bool styles_left = !styles_converted;
+        bool restyle = false;  // the expanded texts may hold style markers
         if (may_hold(kWordEsc)) {
             const bool plain_texts = !par::par_texts_hold_marker_bytes();
             const bool texts = par::par_expand(s);
             const bool prefixes = prefix_possible && par::par_expand_prefix(s);
             if ((texts || prefixes) && !plain_texts) {
                 bytes = 0xFF;
-                styles_left = true;
+                restyle = true;
             }
         }
         if (f == Format::nroff) protect_nroff_line_starts(s);
-        if (styles_left && may_hold(kWordEsc)) {
+        if (may_hold(kWordEsc) && (restyle || !styles_converted)) {
             if (check_while_converting && !styles_converted)
                 sty::sty_check_and_convert(s);
             else

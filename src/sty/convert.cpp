@@ -113,10 +113,27 @@ void drop_effects(Row& r) {
 constexpr size_t kMostMarkers = 64;
 
 // The text rebuilt with the `count` markers found at `at` (in text order, with their codes)
-// replaced by their row entries, `length` bytes in all: the text between them is copied a
-// run at a time into a buffer kept between calls, which takes over the text's room.
+// replaced by their row entries, `length` bytes in all. Where no entry is longer than its
+// marker (asc, html, rtf mostly) the text is rebuilt in place, left to right; otherwise the
+// text between the markers is copied a run at a time into a buffer kept between calls, which
+// takes over the text's room.
 void replace_found(std::string& text, const Row& r, const size_t* at, const unsigned char* codes,
                    size_t count, size_t length) {
+    bool fits = true;
+    for (size_t k = 0; k < count; ++k) fits = fits && r[codes[k]].size() <= kMarkerLength;
+    if (fits) {
+        char* d = text.data();
+        size_t w = at[0];
+        for (size_t k = 0; k < count; ++k) {
+            for (const char c : r[codes[k]]) d[w++] = c;
+            const size_t from = at[k] + kMarkerLength;
+            const size_t to = k + 1 < count ? at[k + 1] : text.size();
+            std::memmove(d + w, d + from, to - from);
+            w += to - from;
+        }
+        text.resize(w);
+        return;
+    }
     static std::string out;
     out.resize(length);
     char* w = out.data();
@@ -177,16 +194,21 @@ void check_and_apply_row(std::string& text, const Row& r, size_t first) {
         const unsigned char code = sty_marker_at(text, pos);
         if (code == 0) continue;
         note_style_marker(code);
-        if (pos < free_from || too_many) continue;
-        if (count == kMostMarkers) {
-            too_many = true;
-            continue;
+        // No prefix starts at the marker's second or third byte (0x01 and the code), so the
+        // search goes on from its closing ESC.
+        const size_t closing = pos + kMarkerLength - 1;
+        if (pos >= free_from && !too_many) {
+            if (count == kMostMarkers) {
+                too_many = true;
+            } else {
+                at[count] = pos;
+                codes[count] = code;
+                ++count;
+                length = length - kMarkerLength + r[code].size();
+                free_from = pos + kMarkerLength;
+            }
         }
-        at[count] = pos;
-        codes[count] = code;
-        ++count;
-        length = length - kMarkerLength + r[code].size();
-        free_from = pos + kMarkerLength;
+        pos = closing - 1;  // the loop searches from pos + 1
     }
     if (too_many) return rewrite_with_row(text, r);
     if (count != 0) replace_found(text, r, at, codes, count, length);
