@@ -519,8 +519,9 @@ struct Writer {
     void convert_for_format(std::string& s) {
         switch (f) {
         case Format::tex:
-            par::apply_hyphen_patterns(s);
-            str::string_replace_char(s, kProtectedSpace, ' ');
+            // A protected space comes from the words or from a pattern's divided form.
+            if (par::apply_hyphen_patterns(s) || may_hold(kWordProtectedSpace))
+                str::string_replace_char(s, kProtectedSpace, ' ');
             if (str::starts_with(s, "\\\\[")) s.replace(2, 1, "{\\symbol{91}}");
             toc::auto_references(s);
             break;

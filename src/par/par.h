@@ -157,8 +157,9 @@ void add_hyphen_pattern();
 
 void expand_macros(std::string& text);
 void expand_definitions(std::string& text);
-// Inserts the division points of the patterns into a word or a LaTeX line.
-void apply_hyphen_patterns(std::string& text);
+// Inserts the division points of the patterns into a word or a LaTeX line; false when no
+// pattern occurs in it (the text is as it was).
+bool apply_hyphen_patterns(std::string& text);
 
 // Empties the three tables and the text table.
 void reset_macros();
