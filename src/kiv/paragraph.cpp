@@ -507,9 +507,11 @@ struct Writer {
     bool check_while_converting = false;
 
     // The conversion of the style markers in convert_for_format, with the balance check where
-    // write() left it to this step.
+    // write() left it to this step. Every style marker starts with ESC: a line of words
+    // without one holds none.
     void convert_styles(std::string& s, void (*convert)(std::string&)) {
-        if (check_while_converting && may_hold(kWordEsc))
+        if (!may_hold(kWordEsc)) return;
+        if (check_while_converting)
             sty::sty_check_and_convert(s);
         else
             convert(s);
@@ -532,8 +534,7 @@ struct Writer {
             convert_styles(s, sty::sty_convert_rtf);
             break;
         case Format::html: case Format::hh:
-            // Every style marker starts with ESC: a line of words without one holds none.
-            if (may_hold(kWordEsc)) convert_styles(s, sty::sty_convert);
+            convert_styles(s, sty::sty_convert);
             toc::auto_references(s);
             break;
         case Format::win: case Format::aqv: case Format::wh4:
