@@ -376,12 +376,16 @@ struct Writer {
     bool plain_lines = false;
     // Whether the format's conversions of a line turn its style markers into codes.
     bool styles_converted = false;
-    // Whether the balance of the styles may be checked in the walk that converts them: the
-    // format's conversions convert them, or it has none (which might protect text).
+    // Whether the balance of the styles may be checked in the walk that converts them, the
+    // steps before it seeing the markers the check would see: the format's conversions
+    // convert them; or it has none; or they only add references, which leave the markers
+    // where they are and protect no text (pch protects its links), and no hyphenation
+    // pattern (whose divided form might hold a marker) is applied to the line.
     bool balance_in_conversion = false;
     void note_plain_lines() {
         styles_converted = converts_styles(f);
-        balance_in_conversion = styles_converted || !converts_lines(f);
+        balance_in_conversion = styles_converted || !converts_lines(f) ||
+                                (f != Format::pch && par::macro_state.hyphens.empty());
         switch (f) {
         case Format::man: case Format::nroff: case Format::src: case Format::pas: case Format::ps:
         case Format::stg:
@@ -406,10 +410,9 @@ struct Writer {
             return;
         }
         // The balance of the styles is checked in the walk that converts them wherever the
-        // steps between see the same markers: no soft hyphen goes from between bytes of a
-        // marker, and either the format's conversions turn the markers into codes, or the
-        // format has no conversions (which may protect text) and no protected text holds a
-        // marker byte (expanding one adds no marker).
+        // steps between see the same markers (balance_in_conversion): no soft hyphen goes from
+        // between bytes of a marker, and either the format's conversions turn the markers
+        // into codes, or no protected text holds a marker byte (expanding one adds no marker).
         check_while_converting = may_hold(kWordEsc) && balance_in_conversion &&
                                  !may_hold(kWordSoftHyphen) &&
                                  (styles_converted || !par::par_texts_hold_marker_bytes());
