@@ -230,6 +230,18 @@ bool converts_styles(Format f) {
     }
 }
 
+bool converts_lines(Format f);
+
+// Whether the balance of the styles may be checked in the walk that converts them, the steps
+// before it seeing the markers the check would see: the format's conversions convert them;
+// or it has none; or they only add references, which leave the markers where they are and
+// protect no text (pch protects its links), and no hyphenation pattern (whose divided form
+// might hold a marker) is applied to the line.
+bool balance_in_conversion(Format f) {
+    return converts_styles(f) || !converts_lines(f) ||
+           (f != Format::pch && par::macro_state.hyphens.empty());
+}
+
 bool converts_lines(Format f) {
     switch (f) {
     case Format::tex: case Format::pdf: case Format::pch: case Format::tvh: case Format::ipf:
@@ -374,18 +386,7 @@ struct Writer {
     // without its trailing blanks: the format has no conversions of its own for a line and
     // the paragraph is neither aligned nor justified by the writer.
     bool plain_lines = false;
-    // Whether the format's conversions of a line turn its style markers into codes.
-    bool styles_converted = false;
-    // Whether the balance of the styles may be checked in the walk that converts them, the
-    // steps before it seeing the markers the check would see: the format's conversions
-    // convert them; or it has none; or they only add references, which leave the markers
-    // where they are and protect no text (pch protects its links), and no hyphenation
-    // pattern (whose divided form might hold a marker) is applied to the line.
-    bool balance_in_conversion = false;
     void note_plain_lines() {
-        styles_converted = converts_styles(f);
-        balance_in_conversion = styles_converted || !converts_lines(f) ||
-                                (f != Format::pch && par::macro_state.hyphens.empty());
         switch (f) {
         case Format::man: case Format::nroff: case Format::src: case Format::pas: case Format::ps:
         case Format::stg:
@@ -413,9 +414,9 @@ struct Writer {
         // steps between see the same markers (balance_in_conversion): no soft hyphen goes from
         // between bytes of a marker, and either the format's conversions turn the markers
         // into codes, or no protected text holds a marker byte (expanding one adds no marker).
-        check_while_converting = may_hold(kWordEsc) && balance_in_conversion &&
-                                 !may_hold(kWordSoftHyphen) &&
-                                 (styles_converted || !par::par_texts_hold_marker_bytes());
+        check_while_converting = may_hold(kWordEsc) && !may_hold(kWordSoftHyphen) &&
+                                 balance_in_conversion(f) &&
+                                 (converts_styles(f) || !par::par_texts_hold_marker_bytes());
         if (may_hold(kWordEsc) && !check_while_converting) sty::sty_check_balance(s);
         // "!" alone is common (protected markers number their entries from it); "/" is not,
         // so one byte search proves most lines hold no "!/".
@@ -466,10 +467,11 @@ struct Writer {
             }
         }
         if (f == Format::nroff) protect_nroff_line_starts(s);
-        if (may_hold(kWordEsc) && (restyle || !styles_converted)) {
-            if (check_while_converting && !styles_converted)
+        if (may_hold(kWordEsc)) {
+            const bool converted = converts_styles(f);
+            if (check_while_converting && !converted)
                 sty::sty_check_and_convert(s);
-            else
+            else if (restyle || !converted)
                 sty::sty_convert(s);
         }
         if (may_hold(kWordTildeMark)) chr::tilde_marker_forms(s);
