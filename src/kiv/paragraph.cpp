@@ -236,7 +236,7 @@ bool converts_lines(Format f);
 // before it seeing the markers the check would see: the format's conversions convert them;
 // or it has none; or they only add references, which leave the markers where they are and
 // protect no text (pch protects its links), and no hyphenation pattern (whose divided form
-// might hold a marker) is applied to the line.
+// might hold a marker) is defined.
 bool balance_in_conversion(Format f) {
     return converts_styles(f) || !converts_lines(f) ||
            (f != Format::pch && par::macro_state.hyphens.empty());
