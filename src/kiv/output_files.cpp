@@ -216,9 +216,12 @@ std::FILE* open_file(const std::string& name, const char* error_fmt, bool unbuff
     w.name = name;
     // The names and identities the clash tests look up are kept in the indexes only.
     std::string resolved = file::resolved_name(name);
-    // One look at the name answers whether it exists, what it is and which file it is.
+    // One look at the name answers whether it exists, what it is and which file it is; only a
+    // link is looked at again, through it.
     struct stat st;
-    const bool exists = ::stat(name.c_str(), &st) == 0;
+    const bool named = ::lstat(name.c_str(), &st) == 0;
+    const bool is_link = named && S_ISLNK(st.st_mode);
+    const bool exists = named && (!is_link || ::stat(name.c_str(), &st) == 0);
     const file::FileId target_id = exists ? id_of(st) : file::FileId{};
     file::FileId temp_id;
     if (const ReadFile* r = read_as(resolved, target_id)) {
@@ -244,18 +247,16 @@ std::FILE* open_file(const std::string& name, const char* error_fmt, bool unbuff
         w.fp = std::fopen(name.c_str(), "wb");
     } else {
         // Only a link as the last part puts the file elsewhere than its name says; any other
-        // name reaches its folder as it is, so only a link needs its full resolution.
-        struct stat link;
-        const bool is_link =
-            exists && ::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+        // name reaches its folder as it is, so only a link (to a file) needs its full
+        // resolution.
         std::string link_target;
-        if (is_link) {
+        if (is_link && exists) {
             std::error_code ec;
             link_target = std::filesystem::canonical(name, ec).string();
             if (ec) link_target.clear();
         }
         const std::string& target = link_target.empty() ? name : link_target;
-        if (is_link && target != name) w.target = target;
+        if (is_link && exists && target != name) w.target = target;
         // The folder part, up to its last slash, names the same folder the name does.
         const std::string_view whole = target;
         const size_t slash = whole.rfind('/');
@@ -307,6 +308,14 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
 
 std::FILE* open_block_output_file(const std::string& name, const char* error_fmt) {
     return open_file(name, error_fmt, true);
+}
+
+void expect_output_files(size_t count) {
+    RunFiles& f = run.files;
+    f.written.reserve(f.written.size() + count);
+    f.written_by_name.reserve(f.written_by_name.size() + count);
+    // A new file has one identity (its temporary file), one written over two.
+    f.written_by_id.reserve(f.written_by_id.size() + count);
 }
 
 bool close_output_file(std::FILE* fp) {

@@ -218,6 +218,30 @@ uint8_t marker_bytes(std::string_view text) {
     return bytes;
 }
 
+// Formats whose conversions of a finished line (convert_for_format) turn every style marker
+// into the format's codes.
+bool converts_styles(Format f) {
+    switch (f) {
+    case Format::html: case Format::hh: case Format::rtf: case Format::win: case Format::aqv:
+    case Format::wh4: case Format::lyx:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool converts_lines(Format f);
+
+// Whether the balance of the styles may be checked in the walk that converts them, the steps
+// before it seeing the markers the check would see: the format's conversions convert them;
+// or it has none; or they only add references, which leave the markers where they are and
+// protect no text (pch protects its links), and no hyphenation pattern (whose divided form
+// might hold a marker) is defined.
+bool balance_in_conversion(Format f) {
+    return converts_styles(f) || !converts_lines(f) ||
+           (f != Format::pch && par::macro_state.hyphens.empty());
+}
+
 bool converts_lines(Format f) {
     switch (f) {
     case Format::tex: case Format::pdf: case Format::pch: case Format::tvh: case Format::ipf:
@@ -386,7 +410,14 @@ struct Writer {
             write_plain(s, last);
             return;
         }
-        if (may_hold(kWordEsc)) sty::sty_check_balance(s);
+        // The balance of the styles is checked in the walk that converts them wherever the
+        // steps between see the same markers (balance_in_conversion): no soft hyphen goes from
+        // between bytes of a marker, and either the format's conversions turn the markers
+        // into codes, or no protected text holds a marker byte (expanding one adds no marker).
+        check_while_converting = may_hold(kWordEsc) && !may_hold(kWordSoftHyphen) &&
+                                 balance_in_conversion(f) &&
+                                 (converts_styles(f) || !par::par_texts_hold_marker_bytes());
+        if (may_hold(kWordEsc) && !check_while_converting) sty::sty_check_balance(s);
         // "!" alone is common (protected markers number their entries from it); "/" is not,
         // so one byte search proves most lines hold no "!/".
         if (may_hold(kWordBang) && s.find('/') != std::string::npos)
@@ -421,14 +452,28 @@ struct Writer {
         // Protected spaces have done their work once the line is filled and justified.
         if (may_hold(kWordProtectedSpace)) str::string_replace_char(s, kProtectedSpace, ' ');
 
-        // Placeholder texts and prefixes are markers; what they expand to may hold anything.
+        // Placeholder texts and prefixes are markers. What they expand to may hold any byte,
+        // unless no entry's text holds a marker byte: then the line holds no marker byte it
+        // did not hold before, and no style marker where the format's conversions have
+        // already made the styles' codes.
+        bool restyle = false;  // the expanded texts may hold style markers
         if (may_hold(kWordEsc)) {
-            par::par_expand(s);
-            if (prefix_possible) par::par_expand_prefix(s);
-            bytes = 0xFF;
+            const bool plain_texts = !par::par_texts_hold_marker_bytes();
+            const bool texts = par::par_expand(s);
+            const bool prefixes = prefix_possible && par::par_expand_prefix(s);
+            if ((texts || prefixes) && !plain_texts) {
+                bytes = 0xFF;
+                restyle = true;
+            }
         }
         if (f == Format::nroff) protect_nroff_line_starts(s);
-        if (may_hold(kWordEsc)) sty::sty_convert(s);
+        if (may_hold(kWordEsc)) {
+            const bool converted = converts_styles(f);
+            if (check_while_converting && !converted)
+                sty::sty_check_and_convert(s);
+            else if (restyle || !converted)
+                sty::sty_convert(s);
+        }
         if (may_hold(kWordTildeMark)) chr::tilde_marker_forms(s);
         if (!is_rtf_family(f) && f != Format::lyx) str::del_trailing_blanks(s);
 
@@ -463,12 +508,27 @@ struct Writer {
         if (!last && effects && (f == Format::asc || f == Format::drc)) openers_pending = true;
     }
 
+    // Whether convert_for_format checks the balance of the styles while it converts them.
+    bool check_while_converting = false;
+
+    // The conversion of the style markers in convert_for_format, with the balance check where
+    // write() left it to this step. Every style marker starts with ESC: a line of words
+    // without one holds none.
+    void convert_styles(std::string& s, void (*convert)(std::string&)) {
+        if (!may_hold(kWordEsc)) return;
+        if (check_while_converting)
+            sty::sty_check_and_convert(s);
+        else
+            convert(s);
+    }
+
     // Step 6.3: the per-format conversions.
     void convert_for_format(std::string& s) {
         switch (f) {
         case Format::tex:
-            par::apply_hyphen_patterns(s);
-            str::string_replace_char(s, kProtectedSpace, ' ');
+            // A protected space comes from the words or from a pattern's divided form.
+            if (par::apply_hyphen_patterns(s) || may_hold(kWordProtectedSpace))
+                str::string_replace_char(s, kProtectedSpace, ' ');
             if (str::starts_with(s, "\\\\[")) s.replace(2, 1, "{\\symbol{91}}");
             toc::auto_references(s);
             break;
@@ -476,20 +536,19 @@ struct Writer {
             toc::auto_references(s);
             break;
         case Format::rtf:
-            sty::sty_convert_rtf(s);
+            convert_styles(s, sty::sty_convert_rtf);
             break;
         case Format::html: case Format::hh:
-            // Every style marker starts with ESC: a line of words without one holds none.
-            if (may_hold(kWordEsc)) sty::sty_convert(s);
+            convert_styles(s, sty::sty_convert);
             toc::auto_references(s);
             break;
         case Format::win: case Format::aqv: case Format::wh4:
-            sty::sty_convert_win(s);
+            convert_styles(s, sty::sty_convert_win);
             str::replace_all(s, "\\tab  ", "\\tab ");
             toc::auto_references(s);
             break;
         case Format::lyx:
-            sty::sty_convert(s);
+            convert_styles(s, sty::sty_convert);
             str::string_replace_char(s, kProtectedSpace, ' ');
             break;
         default: break;

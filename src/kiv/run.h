@@ -58,6 +58,9 @@ std::FILE* open_output_file(const std::string& name, bool binary, const char* er
 // The same for a file written only through the line primitives (an HTML page): they write it
 // in whole blocks, so its stream keeps no buffer of its own.
 std::FILE* open_block_output_file(const std::string& name, const char* error_fmt);
+// Makes room for `count` more files written (the pages of an HTML document), so that the
+// lists and indexes of written files are not grown step by step.
+void expect_output_files(size_t count);
 // Finishes a file of open_output_file before the run ends (an HTML page done): checks the
 // writes and the close. False (reported, error flag set) when they failed. The file is put
 // in place at the end of the run.

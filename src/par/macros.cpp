@@ -276,14 +276,16 @@ size_t next_pattern(const PatternIndex& index, std::string_view text, size_t nex
 
 // Each pattern in the order of declaration replaces every occurrence of its plain form;
 // only the patterns whose first three bytes occur in the text are tried.
-void apply_hyphen_patterns(std::string& text) {
+bool apply_hyphen_patterns(std::string& text) {
     const auto& table = macro_state.hyphens;
-    if (table.empty() || text.empty()) return;
+    if (table.empty() || text.empty()) return false;
     update_index(macro_state.hyphen_index, table);
+    bool applied = false;
     for (size_t next = 0;;) {
         const size_t i = next_pattern(macro_state.hyphen_index, text, next);
-        if (i == std::string::npos) return;
+        if (i == std::string::npos) return applied;
         str::replace_all(text, table[i].plain, table[i].hyphenated);
+        applied = true;
         next = i + 1;
     }
 }

@@ -26,6 +26,9 @@ struct ProtectedEntry {
 struct ProtectTable {
     std::vector<ProtectedEntry> entries;  // entry i has the index character 0x21 + i
     size_t used_count = 0;
+    // Whether a finished text of the table holds a marker byte (0x17 to 0x1B: the tilde
+    // marks, the protected space, the soft hyphen, ESC), which expanding it puts in a line.
+    bool marker_bytes = false;
 };
 
 struct ProtectState {
@@ -45,8 +48,13 @@ bool par_protect(std::string& line, std::string_view replace, std::string_view f
 bool par_protect_prefix(std::string& line, size_t length);
 
 // Each marker not yet used becomes its finished text (its visible text for par_visible).
-void par_expand(std::string& line);
-void par_expand_prefix(std::string& line);
+// par_expand and par_expand_prefix return whether the line changed: false for a line with no
+// marker of the table, which was left as it is.
+bool par_expand(std::string& line);
+bool par_expand_prefix(std::string& line);
+// Whether a finished text of either table holds a marker byte (see ProtectTable): while none
+// does, expanding the markers of a line adds none of those bytes to it.
+bool par_texts_hold_marker_bytes();
 void par_visible(std::string& line);
 
 // Byte length of the entry's visible text; 0 for an index outside the table.
@@ -149,8 +157,9 @@ void add_hyphen_pattern();
 
 void expand_macros(std::string& text);
 void expand_definitions(std::string& text);
-// Inserts the division points of the patterns into a word or a LaTeX line.
-void apply_hyphen_patterns(std::string& text);
+// Inserts the division points of the patterns into a word or a LaTeX line; false when no
+// pattern occurs in it (the text is as it was).
+bool apply_hyphen_patterns(std::string& text);
 
 // Empties the three tables and the text table.
 void reset_macros();

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "chr/byte_search.h"
+
 namespace par {
 
 ProtectState protect_state;
@@ -20,17 +22,24 @@ std::string marker(char code, size_t i) {
     return m;
 }
 
+// Whether the text holds a byte from 0x17 to 0x1B (sixteen bytes at a time).
+bool holds_marker_byte(std::string_view text) {
+    return chr::has_byte_between(text, 0x17, 0x1B, 0x1B);
+}
+
 // Adds an entry; returns its index, or -1 when the table is full.
 long add_entry(ProtectTable& t, std::string_view finished, std::string_view visible) {
     while (t.entries.size() < kTableEntries && !usable(t.entries.size())) t.entries.emplace_back();
     if (t.entries.size() >= kTableEntries) return -1;
     t.entries.push_back({std::string(finished), std::string(visible), false});
+    if (!t.marker_bytes) t.marker_bytes = holds_marker_byte(finished);
     return static_cast<long>(t.entries.size() - 1);
 }
 
 void reset_table(ProtectTable& t) {
     t.entries.clear();
     t.used_count = 0;
+    t.marker_bytes = false;
 }
 
 size_t live_entries(const ProtectTable& t) {
@@ -115,10 +124,11 @@ bool expand_single_in_place(ProtectTable& t, char code, std::string& line, size_
 // Replaces the markers of one table in one sweep. Each entry is expanded once; a table whose
 // entries are all used is emptied. A line without a marker of the table is left as it is.
 // The line is built in a buffer kept between calls, which then takes over the line's room.
-void expand(ProtectTable& t, char code, std::string& line, bool visible) {
-    if (t.entries.empty()) return;
+// Returns whether the line held a marker of the table (and so may have changed).
+bool expand(ProtectTable& t, char code, std::string& line, bool visible) {
+    if (t.entries.empty()) return false;
     const size_t at = first_marker_of(line, code);
-    if (at == std::string_view::npos) return;
+    if (at == std::string_view::npos) return false;
     if (visible || !expand_single_in_place(t, code, line, at)) {
         static std::string out;
         out.clear();
@@ -127,6 +137,7 @@ void expand(ProtectTable& t, char code, std::string& line, bool visible) {
         line.swap(out);
     }
     if (t.used_count > 0 && t.used_count >= live_entries(t)) reset_table(t);
+    return true;
 }
 
 }  // namespace
@@ -156,8 +167,13 @@ bool par_protect_prefix(std::string& line, size_t length) {
     return true;
 }
 
-void par_expand(std::string& line) { expand(protect_state.text, kTextCode, line, false); }
-void par_expand_prefix(std::string& line) { expand(protect_state.prefix, kPrefixCode, line, false); }
+bool par_expand(std::string& line) { return expand(protect_state.text, kTextCode, line, false); }
+bool par_expand_prefix(std::string& line) {
+    return expand(protect_state.prefix, kPrefixCode, line, false);
+}
+bool par_texts_hold_marker_bytes() {
+    return protect_state.text.marker_bytes || protect_state.prefix.marker_bytes;
+}
 void par_visible(std::string& line) { expand(protect_state.text, kTextCode, line, true); }
 
 int par_marker_width(char index) {

@@ -5,6 +5,7 @@
 #include "kiv/format.h"
 #include "kiv/state.h"
 #include "msg/msg.h"
+#include "sty/rewrite.h"
 #include "sty/sty.h"
 
 namespace sty {
@@ -40,20 +41,23 @@ constexpr bool is_opener(unsigned char code) { return (code & 1) != 0; }
 
 }  // namespace
 
+void note_style_marker(unsigned char code) {
+    const Style& s = kStyles[code];
+    bool& flag = sty_state.*s.flag;
+    if (is_opener(code)) {
+        if (flag) msg::msg_error("%s still active", s.name);
+        flag = true;
+    } else {
+        if (!flag) msg::msg_error("%s not active", s.name);
+        flag = false;
+    }
+}
+
 void sty_check_balance(std::string_view text) {
     for (size_t pos = find_marker_prefix(text); pos != std::string_view::npos;
          pos = find_marker_prefix(text, pos + 1)) {
         const unsigned char code = sty_marker_at(text, pos);
-        if (code == 0) continue;
-        const Style& s = kStyles[code];
-        bool& flag = sty_state.*s.flag;
-        if (is_opener(code)) {
-            if (flag) msg::msg_error("%s still active", s.name);
-            flag = true;
-        } else {
-            if (!flag) msg::msg_error("%s not active", s.name);
-            flag = false;
-        }
+        if (code != 0) note_style_marker(code);
     }
 }
 

@@ -109,33 +109,31 @@ void drop_effects(Row& r) {
         if (code != footnote_on && code != footnote_off) r[code] = {};
 }
 
-// One pass over the text: each style marker becomes its row entry. The markers are found
-// first, which gives the length of the result; the text between them is then copied a run
-// at a time into a buffer kept between calls, which takes over the text's room.
-// `first` is where the first marker prefix is, or npos.
-void apply_row(std::string& text, const Row& r, size_t first) {
-    constexpr size_t kMostMarkers = 64;
-    size_t at[kMostMarkers];
-    unsigned char codes[kMostMarkers];
-    size_t count = 0;
-    size_t length = text.size();
-    for (size_t pos = first; pos != std::string::npos; pos = find_marker_prefix(text, pos)) {
-        const unsigned char code = sty_marker_at(text, pos);
-        if (code == 0) {
-            ++pos;  // a prefix that starts no style marker
-            continue;
+// A text with more style markers than this is rewritten marker by marker.
+constexpr size_t kMostMarkers = 64;
+
+// The text rebuilt with the `count` markers found at `at` (in text order, with their codes)
+// replaced by their row entries, `length` bytes in all. Where no entry is longer than its
+// marker (asc, html, rtf mostly) the text is rebuilt in place, left to right; otherwise the
+// text between the markers is copied a run at a time into a buffer kept between calls, which
+// takes over the text's room.
+void replace_found(std::string& text, const Row& r, const size_t* at, const unsigned char* codes,
+                   size_t count, size_t length) {
+    bool fits = true;
+    for (size_t k = 0; k < count; ++k) fits = fits && r[codes[k]].size() <= kMarkerLength;
+    if (fits) {
+        char* d = text.data();
+        size_t w = at[0];
+        for (size_t k = 0; k < count; ++k) {
+            for (const char c : r[codes[k]]) d[w++] = c;
+            const size_t from = at[k] + kMarkerLength;
+            const size_t to = k + 1 < count ? at[k + 1] : text.size();
+            std::memmove(d + w, d + from, to - from);
+            w += to - from;
         }
-        if (count == kMostMarkers) {
-            rewrite_markers(text, [&r](std::string& out, unsigned char c) { out += r[c]; });
-            return;
-        }
-        at[count] = pos;
-        codes[count] = code;
-        ++count;
-        length = length - kMarkerLength + r[code].size();
-        pos += kMarkerLength;
+        text.resize(w);
+        return;
     }
-    if (count == 0) return;
     static std::string out;
     out.resize(length);
     char* w = out.data();
@@ -153,23 +151,84 @@ void apply_row(std::string& text, const Row& r, size_t first) {
     text.swap(out);
 }
 
+void rewrite_with_row(std::string& text, const Row& r) {
+    rewrite_markers(text, [&r](std::string& out, unsigned char c) { out += r[c]; });
+}
+
+// One pass over the text: each style marker becomes its row entry. The markers are found
+// first, which gives the length of the result. `first` is where the first marker prefix is,
+// or npos.
+void apply_row(std::string& text, const Row& r, size_t first) {
+    size_t at[kMostMarkers];
+    unsigned char codes[kMostMarkers];
+    size_t count = 0;
+    size_t length = text.size();
+    for (size_t pos = first; pos != std::string::npos; pos = find_marker_prefix(text, pos)) {
+        const unsigned char code = sty_marker_at(text, pos);
+        if (code == 0) {
+            ++pos;  // a prefix that starts no style marker
+            continue;
+        }
+        if (count == kMostMarkers) return rewrite_with_row(text, r);
+        at[count] = pos;
+        codes[count] = code;
+        ++count;
+        length = length - kMarkerLength + r[code].size();
+        pos += kMarkerLength;
+    }
+    if (count != 0) replace_found(text, r, at, codes, count, length);
+}
+
+// apply_row with the balance check in the same walk. The walk goes as the check's does, from
+// every prefix to the next, so it meets every marker the check would, in the same order; a
+// marker that starts inside the one before it (at its closing ESC) is checked but, as
+// apply_row does, not converted.
+void check_and_apply_row(std::string& text, const Row& r, size_t first) {
+    size_t at[kMostMarkers];
+    unsigned char codes[kMostMarkers];
+    size_t count = 0;
+    size_t length = text.size();
+    size_t free_from = 0;  // the first byte after the last marker to convert
+    bool too_many = false;
+    for (size_t pos = first; pos != std::string::npos; pos = find_marker_prefix(text, pos + 1)) {
+        const unsigned char code = sty_marker_at(text, pos);
+        if (code == 0) continue;
+        note_style_marker(code);
+        // No prefix starts at the marker's second or third byte (0x01 and the code), so the
+        // search goes on from its closing ESC.
+        const size_t closing = pos + kMarkerLength - 1;
+        if (pos >= free_from && !too_many) {
+            if (count == kMostMarkers) {
+                too_many = true;
+            } else {
+                at[count] = pos;
+                codes[count] = code;
+                ++count;
+                length = length - kMarkerLength + r[code].size();
+                free_from = pos + kMarkerLength;
+            }
+        }
+        pos = closing - 1;  // the loop searches from pos + 1
+    }
+    if (too_many) return rewrite_with_row(text, r);
+    if (count != 0) replace_found(text, r, at, codes, count, length);
+}
+
 // The row of a format with its run-time entries (LaTeX's verbatim delimiter, the DRC
-// colours, !no_effects), made again only when one of them has changed. `verb_on` lives here
-// so the row may point into it.
-const Row& current_row(Format f, bool effects) {
-    struct Made {
-        bool valid = false;
-        Format format{};
-        bool effects = false, tex_2e = false;
-        char tex_verb = 0;
-        Row row{};
-        std::string verb_on;
-    };
-    static Made made;
-    const bool tex_2e_now = tex_2e();
-    if (made.valid && made.format == f && made.effects == effects && made.tex_2e == tex_2e_now &&
-        made.tex_verb == kiv::settings.tex_verb && f != Format::drc)
-        return made.row;
+// colours, !no_effects) as last made, and what it was made for. `verb_on` lives here so the
+// row may point into it.
+struct MadeRow {
+    bool valid = false;
+    Format format{};
+    bool effects = false, tex_2e = false;
+    char tex_verb = 0;
+    Row row{};
+    std::string verb_on;
+};
+MadeRow made_row;
+
+const Row& make_row(Format f, bool effects, bool tex_2e_now) {
+    MadeRow& made = made_row;
     made.valid = true;
     made.format = f;
     made.effects = effects;
@@ -189,6 +248,17 @@ const Row& current_row(Format f, bool effects) {
     }
     if (!effects) drop_effects(r);
     return r;
+}
+
+// The row of a format, made again only when one of its run-time entries has changed (the DRC
+// colours are read each time).
+inline const Row& current_row(Format f, bool effects) {
+    const MadeRow& made = made_row;
+    const bool tex_2e_now = tex_2e();
+    if (made.valid && made.format == f && made.effects == effects && made.tex_2e == tex_2e_now &&
+        made.tex_verb == kiv::settings.tex_verb && f != Format::drc)
+        return made.row;
+    return make_row(f, effects, tex_2e_now);
 }
 
 void convert_with_row(std::string& text, Format f, bool effects, size_t first) {
@@ -305,6 +375,22 @@ void sty_convert(std::string& text) {
     }
     if (f == Format::nroff && effects) return convert_nroff(text);
     convert_with_row(text, f, effects, first);
+}
+
+void sty_check_and_convert(std::string& text) {
+    const size_t first = find_marker_prefix(text);
+    if (first == std::string::npos) return;
+    const Format f = kiv::fmt();
+    const bool effects = !kiv::switches.no_effects;
+    if (f == Format::man || (f == Format::nroff && effects)) {
+        sty_check_balance(text);
+        sty_convert(text);
+        return;
+    }
+    const Row& r = f == Format::rtf       ? kRtf
+                   : kiv::is_help_rtf(f) ? kWin
+                                         : current_row(f, effects);
+    check_and_apply_row(text, r, first);
 }
 
 void sty_convert_rtf(std::string& text) { apply_row(text, kRtf, find_marker_prefix(text)); }

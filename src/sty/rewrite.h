@@ -1,4 +1,5 @@
-// Inside the sty module: the one-pass rewrite of the style markers of a text.
+// Inside the sty module: the one-pass rewrite of the style markers of a text, and the balance
+// check's step for one marker.
 #pragma once
 
 #include <string>
@@ -6,6 +7,10 @@
 #include "sty/sty.h"
 
 namespace sty {
+
+// The balance check's step for one style marker (a style code): the style opens or closes,
+// with the message for an opener of an open style or a closer of a closed one.
+void note_style_marker(unsigned char code);
 
 // Rebuilds the text in one pass: every style marker is handed to `repl(out, code)`, which
 // appends its replacement; all other bytes are copied. The text is built in a buffer kept

@@ -107,6 +107,9 @@ void sty_check_verb_paragraph();
 void sty_convert(std::string& text);
 void sty_convert_rtf(std::string& text);
 void sty_convert_win(std::string& text);
+// sty_check_balance and then sty_convert, with the same messages and result, in one walk
+// over the markers.
+void sty_check_and_convert(std::string& text);
 
 // Footnote begin becomes " (", footnote end ")".
 void sty_footnotes_to_parens(std::string& text);

@@ -154,6 +154,31 @@ std::string& page_line() {
 
 }  // namespace
 
+void detail::set_output_name(const std::string& name) {
+    kiv::FileRecord& o = kiv::run.output;
+    o.full = name;
+    file::PathParts& p = o.parts;
+    std::string_view rest = name;
+    if (rest.size() >= 2 && rest[1] == ':') {
+        p.drive.assign(rest.substr(0, 2));
+        rest.remove_prefix(2);
+    } else {
+        p.drive.clear();
+    }
+    // The folder ends after the last '/' or '\\'.
+    size_t folder_end = rest.size();
+    while (folder_end > 0 && rest[folder_end - 1] != '/' && rest[folder_end - 1] != '\\')
+        --folder_end;
+    p.directory.assign(rest.substr(0, folder_end));
+    rest.remove_prefix(folder_end);
+    const size_t dot = rest.rfind('.');
+    p.name.assign(rest.substr(0, dot));
+    if (dot == std::string_view::npos)
+        p.suffix.clear();
+    else
+        p.suffix.assign(rest.substr(dot));
+}
+
 void detail::write_joined(std::initializer_list<std::string_view> pieces) {
     std::string& line = page_line();
     for (std::string_view piece : pieces) line += piece;
@@ -792,9 +817,14 @@ bool open_page(int index) {
     add_line("</body></html>");
     write_page_text();
 
+    if (!hp.page_files_expected) {
+        // At most a page a node follows.
+        hp.page_files_expected = true;
+        kiv::expect_output_files(static_cast<size_t>(node_table.node_count) + 1);
+    }
     const std::string name = html_pages_names().page_folder + page + html_suffix();
     if (!kiv::options.test && !html_switch_page_file(name)) return false;
-    kiv::run.output.set(name);
+    detail::set_output_name(name);
     hp.page_node = index;
     hp.current_file = page;
 

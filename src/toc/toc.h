@@ -350,6 +350,7 @@ struct HtmlPages {
     // The date comment of the page heads and the date and time it was built from.
     std::string date_line, date_today;
     int date_hour = -1, date_minute = -1;
+    bool page_files_expected = false;  // room made for a file a node in the written files
 };
 extern HtmlPages html_pages;
 void reset_html_pages();

@@ -60,6 +60,9 @@ const node_entry& current_entry();
 
 // Writes a line joined from pieces in one buffer kept between lines (out_line).
 void write_joined(std::initializer_list<std::string_view> pieces);
+// Makes `name` the run's output file name, its parts what file::fsplit gives, each assigned in
+// the room it has: a page after the first costs no allocation.
+void set_output_name(const std::string& name);
 
 // ---- HTML pieces appended to a line being built ----
 // The page's file name without suffix, as html_page_file gives it.

@@ -7,7 +7,10 @@
 
 #include "env_fixture.h"
 #include "kiv/lang.h"
+#include "file/file.h"
+#include "kiv/state.h"
 #include "toc/toc.h"
+#include "toc/toc_internal.h"
 #include "tp/tp.h"
 
 namespace {
@@ -280,6 +283,30 @@ TEST_F(HtmlTopTable, TextFormsWithoutImagesAndNothingOnMergedPages) {
     kiv::settings.html_merge[2] = true;
     toc::write_toptoc(2);
     EXPECT_EQ(output_lines(), Lines{});
+}
+
+}  // namespace
+
+namespace {
+
+// A page's name set as the output's name in place gives the parts the whole split gives: the
+// drive, the folder after the last '/' or '\', the suffix from the last dot; a name set after
+// a longer one leaves nothing of it behind.
+TEST(HtmlPageOutputName, PartsAreThoseOfTheSplit) {
+    const std::vector<std::string> names = {
+        "out/0101.htm", "c:pages\\0a.html", "out.d/name", "/abs/x.y.htm", ".htm", "x",
+        "c:",           "a:b/c.d",          "dir/",       "",             "0101.htm"};
+    for (const std::string& name : names) {
+        toc::detail::set_output_name(name);
+        const file::PathParts want = file::fsplit(name);
+        const file::PathParts& got = kiv::run.output.parts;
+        EXPECT_EQ(kiv::run.output.full, name);
+        EXPECT_EQ(got.drive, want.drive) << name;
+        EXPECT_EQ(got.directory, want.directory) << name;
+        EXPECT_EQ(got.name, want.name) << name;
+        EXPECT_EQ(got.suffix, want.suffix) << name;
+    }
+    kiv::run.output = kiv::FileRecord{};
 }
 
 }  // namespace

@@ -147,4 +147,27 @@ TEST_F(RunFiles, AFailedPageLeavesThePagesAfterItIntact) {
     EXPECT_NE(small.find("</html>"), std::string::npos);
 }
 
+// An output named by a link: a link to a file is followed (the link stays, its file gets the
+// output), a link to nothing is replaced by the output, and a link to the source is a clash
+// that leaves the source as it was.
+TEST_F(RunFiles, OutputsNamedByLinks) {
+    std::ofstream("real.txt") << "old\n";
+    fs::create_symlink("real.txt", "to_real.txt");
+    fs::create_symlink("missing.txt", "dangling.txt");
+    fs::create_symlink("doc.ki", "to_doc.txt");
+
+    EXPECT_EQ(run_kiv({"-q", "--asc", "-o", "to_real.txt", "doc.ki"}), 0);
+    EXPECT_TRUE(fs::is_symlink("to_real.txt"));
+    EXPECT_NE(slurp("real.txt").find("Part."), std::string::npos);
+
+    EXPECT_EQ(run_kiv({"-q", "--asc", "-o", "dangling.txt", "doc.ki"}), 0);
+    EXPECT_FALSE(fs::is_symlink("dangling.txt"));
+    EXPECT_FALSE(fs::exists("missing.txt"));
+    EXPECT_NE(slurp("dangling.txt").find("Part."), std::string::npos);
+
+    EXPECT_EQ(run_kiv({"-q", "--asc", "-o", "to_doc.txt", "doc.ki"}), 1);
+    EXPECT_EQ(slurp("doc.ki"), "!begin_document\nText.\n!include part\n!end_document\n");
+    EXPECT_FALSE(temporary_left());
+}
+
 }  // namespace

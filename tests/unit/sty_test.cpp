@@ -249,6 +249,47 @@ TEST_F(Sty, StrayCloserAndDoubleOpener) {
     EXPECT_FALSE(sty::sty_state.bold);
 }
 
+// The balance check done in the conversion's walk: the same text, the same messages in the
+// same order and the same open styles as the check followed by the conversion, for texts
+// whose markers share an ESC, hold a prefix that starts none, or are more than are noted at
+// once, in each kind of converter.
+TEST_F(Sty, CheckedConversionIsTheCheckThenTheConversion) {
+    std::string many;
+    for (int i = 0; i < 40; ++i) many += "(!B)w(!b)(!I)";  // italic opened again and again
+    const std::string shared_esc = "a\x1b\x01\x01\x1b\x01\x02\x1b" "b";  // (!B) and (!b) share an ESC
+    const std::string stray = "\x1b\x01\x0a\x1b" "(!b)x(!B)";
+    const std::vector<std::string> texts = {"a(!B)b(!b)c(!N)d(!n)", "(!b)(!I)(!I)(!i)", many,
+                                            shared_esc, stray, "no marker"};
+    const Format formats[] = {Format::html, Format::rtf, Format::win, Format::lyx, Format::man,
+                              Format::nroff};
+    for (Format f : formats) {
+        kiv::options.format = f;
+        for (const std::string& source : texts) {
+            std::string two_steps = source, one_walk = source;
+            sty::sty_placeholders_to_markers(two_steps);
+            sty::sty_placeholders_to_markers(one_walk);
+            sty::sty_reset();
+            const size_t before = messages().size();
+            sty::sty_check_balance(two_steps);
+            sty::sty_convert(two_steps);
+            const sty::StyState state = sty::sty_state;
+            const std::vector<std::string> logged = messages();
+            const std::vector<std::string> first(logged.begin() + static_cast<long>(before),
+                                                 logged.end());
+            sty::sty_reset();
+            sty::sty_check_and_convert(one_walk);
+            const std::vector<std::string> all = messages();
+            const std::vector<std::string> second(all.begin() + static_cast<long>(logged.size()),
+                                                  all.end());
+            EXPECT_EQ(one_walk, two_steps) << static_cast<int>(f) << " " << source;
+            EXPECT_EQ(second, first) << static_cast<int>(f) << " " << source;
+            EXPECT_EQ(sty::sty_state.bold, state.bold);
+            EXPECT_EQ(sty::sty_state.italic, state.italic);
+            EXPECT_EQ(sty::sty_state.footnote, state.footnote);
+        }
+    }
+}
+
 TEST_F(Sty, EveryStyleNamedByItsOpener) {
     sty::sty_check_balance(convert("(!b)(!i)(!n)(!u)(!v)(!t)"));
     std::string opened = "(!B)(!I)(!N)(!U)(!V)(!T)";
