@@ -19,7 +19,9 @@
 #include <string_view>
 #include <vector>
 
+#include "chr/byte_search.h"
 #include "chr/byte_sets.h"
+#include "chr/chr.h"
 #include "kiv/format.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
@@ -46,6 +48,11 @@ struct Node {
     unsigned short chain_length = 0;
     unsigned short child_count = 0;
     unsigned char byte = 0;
+    // The first child's byte, and whether the children's bytes follow each other without a
+    // gap (a single child, the digits of numbered names): such a child is found by its
+    // distance from the first.
+    unsigned char low_byte = 0;
+    bool dense = true;
 };
 
 // The trie of the distinct target names; rebuilt whenever the number of targets differs from
@@ -57,16 +64,13 @@ struct ReferenceIndex {
     int longest = 0;          // the longest name's length
     std::array<int, 256> root_next{};
     chr::ByteSet starts_name{};            // the bytes some name starts with
-    std::vector<char> start_bytes;         // the same bytes as a list, in byte order
+    chr::ByteSearch start_search{chr::ByteSet{}};  // the search for them, made with the trie
     std::string chain_bytes;               // the bytes of all chains, one after the other
     chr::ByteSet ends_name{};              // the bytes some name ends with
     bool names_hold_marker_bytes = false;  // some name holds an ESC or a marker's code byte
+    bool names_hold_tilde_bytes = false;   // some name holds a byte that tilde forms change
 };
 
-// Names that start with only a few distinct bytes are found by searching the text for each
-// of those bytes in turn (a library search that passes over many bytes a step) instead of
-// looking every byte up in `starts_name`.
-constexpr size_t kFewStartBytes = 4;
 ReferenceIndex index_state;
 
 // The word-boundary bytes allowed before and after a name.
@@ -86,16 +90,11 @@ unsigned char byte_at(std::string_view s, size_t i) { return static_cast<unsigne
 int child_of(const ReferenceIndex& x, int node, unsigned char c) {
     if (node == 0) return x.root_next[c];
     const Node& n = x.nodes[static_cast<size_t>(node)];
-    if (n.child_count == 0) return -1;
-    // Names share long prefixes, so most nodes have a single child.
-    if (n.child_count == 1)
-        return x.nodes[static_cast<size_t>(n.first_child)].byte == c ? n.first_child : -1;
-    // Children whose bytes follow each other without a gap (the digits of numbered names)
-    // are found by their distance from the first.
-    const int low = x.nodes[static_cast<size_t>(n.first_child)].byte;
-    const int high = x.nodes[static_cast<size_t>(n.first_child + n.child_count - 1)].byte;
-    if (high - low + 1 == n.child_count)
-        return c >= low && c <= high ? n.first_child + (c - low) : -1;
+    if (n.dense) {
+        // A byte below the first child's wraps to a large distance.
+        const unsigned distance = static_cast<unsigned>(c - n.low_byte);
+        return distance < n.child_count ? n.first_child + static_cast<int>(distance) : -1;
+    }
     int lo = n.first_child, hi = n.first_child + n.child_count;
     while (lo < hi) {
         int mid = (lo + hi) / 2;
@@ -141,11 +140,11 @@ void descend_shared_bytes(ReferenceIndex& x, const std::vector<std::string_view>
         if (parent == 0) {
             x.root_next[c] = id;
             x.starts_name[c] = true;
-            x.start_bytes.push_back(static_cast<char>(c));
         }
         Node& p = x.nodes[static_cast<size_t>(parent)];
         p.first_child = id;
         p.child_count = 1;
+        p.low_byte = c;
         parent = id;
     }
     r.node = parent;
@@ -207,7 +206,6 @@ void build_trie(ReferenceIndex& x) {
     x.nodes.assign(1, Node{});
     x.root_next.fill(-1);
     x.starts_name.fill(false);
-    x.start_bytes.clear();
     std::vector<Range> queue{{0, 0, count, 0}};
     std::vector<int> scratch(count);
     std::array<size_t, 256> bucket{};  // byte -> names going on with it, then where they go
@@ -227,7 +225,7 @@ void build_trie(ReferenceIndex& x) {
             }
             if (bucket[byte_of(i, r.depth)]++ == 0) present.push_back(byte_of(i, r.depth));
         }
-        std::sort(present.begin(), present.end());
+        if (present.size() > 1) std::sort(present.begin(), present.end());
         // Group the rest by that byte, in byte order (nothing to move when all go on alike).
         size_t at = lo;
         for (unsigned char c : present) {
@@ -254,7 +252,6 @@ void build_trie(ReferenceIndex& x) {
             if (r.node == 0) {
                 x.root_next[c] = id;
                 x.starts_name[c] = true;
-                x.start_bytes.push_back(static_cast<char>(c));
             }
             queue.push_back({id, from, bucket[c], r.depth + 1});
             from = bucket[c];
@@ -262,11 +259,20 @@ void build_trie(ReferenceIndex& x) {
         }
         Node& n = x.nodes[static_cast<size_t>(r.node)];
         n.first_child = first;
-        n.child_count = static_cast<unsigned short>(x.nodes.size() - static_cast<size_t>(first));
+        n.child_count = static_cast<unsigned short>(present.size());
+        if (!present.empty()) {
+            n.low_byte = present.front();
+            n.dense = present.back() - present.front() + 1 == static_cast<int>(present.size());
+        }
     }
-    for (const Node& n : x.nodes)
+    x.names_hold_tilde_bytes = false;
+    for (const Node& n : x.nodes) {
         if (n.byte == static_cast<unsigned char>(kEsc) || n.byte == kMarkerCode)
             x.names_hold_marker_bytes = true;
+        if (n.byte == '~' || n.byte == chr::kNbspMark || n.byte == chr::kTildeMark)
+            x.names_hold_tilde_bytes = true;
+    }
+    x.start_search = chr::ByteSearch(x.starts_name);
     link_chains(x);
 }
 
@@ -313,11 +319,14 @@ constexpr chr::ByteSet make_openers(MarkupKind kind) {
     return o;
 }
 
-const chr::ByteSet& markup_openers(MarkupKind kind) {
-    static constexpr std::array<chr::ByteSet, 6> kOpeners{
-        make_openers(MarkupKind::none), make_openers(MarkupKind::sgml),
-        make_openers(MarkupKind::rtf),  make_openers(MarkupKind::tex),
-        make_openers(MarkupKind::ipf),  make_openers(MarkupKind::guide)};
+const chr::ByteSearch& markup_openers(MarkupKind kind) {
+    static const std::array<chr::ByteSearch, 6> kOpeners{
+        chr::ByteSearch(make_openers(MarkupKind::none)),
+        chr::ByteSearch(make_openers(MarkupKind::sgml)),
+        chr::ByteSearch(make_openers(MarkupKind::rtf)),
+        chr::ByteSearch(make_openers(MarkupKind::tex)),
+        chr::ByteSearch(make_openers(MarkupKind::ipf)),
+        chr::ByteSearch(make_openers(MarkupKind::guide))};
     return kOpeners[static_cast<size_t>(kind)];
 }
 
@@ -358,13 +367,13 @@ size_t markup_mask(std::string_view t, std::vector<Span>& spans, MarkupKind kind
     auto mark = [&](size_t first, size_t end) {
         spans.push_back({first, std::min(end, t.size())});
     };
-    const chr::ByteSet& opens = markup_openers(kind);
+    const chr::ByteSearch& opens = markup_openers(kind);
     const size_t n = t.size();
     until = std::min(until, n);
     size_t i = from;
     while (i < until) {
         // The bytes stepped over open nothing: the scan stands at each of them in turn.
-        i = chr::find_byte_in(t.substr(0, until), i, opens);
+        i = opens.find(t.substr(0, until), i);
         if (i >= until) break;
         const char c = t[i];
         if (c == kEsc && i + 3 < n && t[i + 3] == kEsc) {
@@ -547,25 +556,12 @@ private:
         const size_t n = t.size();
         last_start = std::min(last_start, n - 1);
         if (first_start > last_start) return;
-        if (x_.start_bytes.size() <= kFewStartBytes) {
-            // The order in which occurrences are added does not matter: `best` orders them.
-            const char* from = t.data() + first_start;
-            const size_t span = last_start + 1 - first_start;
-            for (char c : x_.start_bytes) {
-                const void* hit = std::memchr(from, c, span);
-                while (hit != nullptr) {
-                    const size_t s = static_cast<size_t>(static_cast<const char*>(hit) - t.data());
-                    follow(t, s, first_end);
-                    hit = s < last_start ? std::memchr(t.data() + s + 1, c, last_start - s) : nullptr;
-                }
-            }
-            return;
-        }
-        for (size_t s = first_start; s <= last_start; ++s) {
-            s = chr::find_byte_in(t.substr(0, last_start + 1), s, x_.starts_name);
-            if (s > last_start) break;
-            follow(t, s, first_end);
-        }
+        // The bytes that start no name are passed over by blocks.
+        const std::string_view part = t.substr(first_start, last_start + 1 - first_start);
+        x_.start_search.for_each(part, [&](size_t j) {
+            follow(t, first_start + j, first_end);
+            return true;
+        });
     }
 
     // Follows the trie along the text from `s`, a byte some name starts with, and adds the
@@ -714,6 +710,8 @@ void append_replacement(std::string& out, int entry, bool forced, std::string_vi
     e.referenced = true;
     if (!forced && e.node == current_node())
         out += e.name;
+    else if (!index_state.names_hold_tilde_bytes)  // the names of the scan's trie
+        detail::append_link_of_plain_name(out, entry, forced, image, width, height);
     else
         append_link(out, entry, forced, image, width, height);
 }

@@ -116,9 +116,14 @@ void append_html_link(std::string& out, const label_entry& e, std::string_view t
             append_anchor(out, text);
         }
     }
-    out += '"';
-    out += html_frame_target_attr();
-    out += '>';
+    const std::string_view target = html_frame_target_attr();
+    if (target.empty()) {
+        out += "\">";
+    } else {
+        out += '"';
+        out += target;
+        out += '>';
+    }
     if (with_image) {
         out += "<img src=\"";
         out += image;
@@ -244,6 +249,23 @@ void append_format_link(std::string& out, const label_entry& e, std::string_view
 // The bytes that tilde forms change: a name without them is shown as it is.
 constexpr chr::ByteSet kTildeBytes = chr::byte_set({'~', chr::kNbspMark, chr::kTildeMark});
 
+// The link of `e` showing `text`, its name in tilde forms.
+void append_shown_link(std::string& out, const label_entry& e, std::string_view text,
+                       bool forced, std::string_view image, unsigned width, unsigned height) {
+    if (kiv::fmt() != Format::html && kiv::fmt() != Format::hh) {
+        append_format_link(out, e, text, forced);
+        return;
+    }
+    // Only an image has a size to give.
+    if (image.empty() || kiv::switches.no_images) {
+        detail::append_html_link(out, e, text, {}, {});
+        return;
+    }
+    std::string size;
+    detail::append_size_attr(size, width, height);
+    detail::append_html_link(out, e, text, image, size);
+}
+
 }  // namespace
 
 void append_link(std::string& out, int entry, bool forced, std::string_view image,
@@ -251,20 +273,22 @@ void append_link(std::string& out, int entry, bool forced, std::string_view imag
     if (entry <= 0 || entry > label_count()) return;
     const label_entry& e = label(entry);
     // The shown name; its tilde forms are made in a buffer kept from one link to the next.
-    std::string_view text = e.name;
-    if (chr::find_byte_in(text, 0, kTildeBytes) < text.size()) {
+    if (chr::find_byte_in(e.name, 0, kTildeBytes) < e.name.size()) {
         static std::string formed;
         formed = e.name;
         chr::tilde_forms(formed);
-        text = formed;
-    }
-    if (kiv::fmt() == Format::html || kiv::fmt() == Format::hh) {
-        std::string size;
-        detail::append_size_attr(size, width, height);
-        detail::append_html_link(out, e, text, image, size);
+        append_shown_link(out, e, formed, forced, image, width, height);
         return;
     }
-    append_format_link(out, e, text, forced);
+    append_shown_link(out, e, e.name, forced, image, width, height);
+}
+
+void detail::append_link_of_plain_name(std::string& out, int entry, bool forced,
+                                       std::string_view image, unsigned width,
+                                       unsigned height) {
+    if (entry <= 0 || entry > label_count()) return;
+    const label_entry& e = label(entry);
+    append_shown_link(out, e, e.name, forced, image, width, height);
 }
 
 }  // namespace toc
