@@ -151,6 +151,25 @@ void descend_shared_bytes(ReferenceIndex& x, const std::vector<std::string_view>
     r.depth += shared;
 }
 
+// Gives node `at`, which stands for the first `depth` bytes of `name` and has no other name
+// below it, the rest of that name as single children, the last of them ending `pattern`.
+void complete_single_name(ReferenceIndex& x, int at, std::string_view name, size_t depth,
+                          int pattern) {
+    for (size_t k = depth; k < name.size(); ++k) {
+        const unsigned char c = byte_at(name, k);
+        const int id = static_cast<int>(x.nodes.size());
+        Node child;
+        child.byte = c;
+        x.nodes.push_back(child);
+        Node& p = x.nodes[static_cast<size_t>(at)];
+        p.first_child = id;
+        p.child_count = 1;
+        p.low_byte = c;
+        at = id;
+    }
+    x.nodes[static_cast<size_t>(at)].pattern = pattern;
+}
+
 // Gives every node with a single child its chain. The nodes of a chain below its top (a single
 // child each, ending no name) hold the rest of the same chain, so the bytes of a chain are
 // stored once. Parents come before their children in the list, so a chain is met at its top.
@@ -210,6 +229,10 @@ void build_trie(ReferenceIndex& x) {
     std::vector<int> scratch(count);
     std::array<size_t, 256> bucket{};  // byte -> names going on with it, then where they go
     std::vector<unsigned char> present;
+    struct Single {
+        int node, pattern;
+    };
+    std::vector<Single> singles;  // children below which only one name lies
     for (size_t qi = 0; qi < queue.size(); ++qi) {
         Range r = queue[qi];
         descend_shared_bytes(x, name, run, r);
@@ -242,8 +265,10 @@ void build_trie(ReferenceIndex& x) {
         } else if (!present.empty()) {
             bucket[present[0]] = r.hi;
         }
-        // Each bucket now holds the end of its group.
+        // Each bucket now holds the end of its group. A group of one name gets the rest of its
+        // bytes at once (once all children stand side by side), without a run of its own.
         size_t from = lo;
+        singles.clear();
         for (unsigned char c : present) {
             Node child;
             child.byte = c;
@@ -253,7 +278,10 @@ void build_trie(ReferenceIndex& x) {
                 x.root_next[c] = id;
                 x.starts_name[c] = true;
             }
-            queue.push_back({id, from, bucket[c], r.depth + 1});
+            if (bucket[c] - from == 1)
+                singles.push_back({id, run[from]});
+            else
+                queue.push_back({id, from, bucket[c], r.depth + 1});
             from = bucket[c];
             bucket[c] = 0;
         }
@@ -264,6 +292,9 @@ void build_trie(ReferenceIndex& x) {
             n.low_byte = present.front();
             n.dense = present.back() - present.front() + 1 == static_cast<int>(present.size());
         }
+        for (const Single& one : singles)
+            complete_single_name(x, one.node, name[static_cast<size_t>(one.pattern)],
+                                 r.depth + 1, one.pattern);
     }
     x.names_hold_tilde_bytes = false;
     for (const Node& n : x.nodes) {
@@ -566,7 +597,8 @@ private:
 
     // Follows the trie along the text from `s`, a byte some name starts with, and adds the
     // names found there that end at or after `first_end`.
-    void follow(std::string_view t, size_t s, size_t first_end) {
+    // Kept out of the search loop, which then keeps its tables in registers.
+    [[gnu::noinline]] void follow(std::string_view t, size_t s, size_t first_end) {
         if (s > 0 && !kBoundary[byte_at(t, s - 1)]) return;
         const size_t n = t.size();
         int node = x_.root_next[byte_at(t, s)];

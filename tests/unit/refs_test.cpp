@@ -141,6 +141,20 @@ TEST_F(RefsTest, HtmlLinksToTheMainPageKeepItsSuffix) {
     EXPECT_EQ(toc::make_link(1, false), "<a href=\"doc.html#Start_20here\">Start here</a>");
 }
 
+// A scanned name holding a tilde shows its tilde form in its link, beside a plain name whose
+// link shows it as it is.
+TEST_F(RefsTest, HtmlScanShowsTildeFormsOfNamesThatHoldThem) {
+    kiv::options.format = Format::html;
+    node("Intro");
+    label("Page~One");
+    label("Plain");
+    inside(0);
+    const std::string linked = scan("Plain and Page~One.");
+    EXPECT_NE(linked.find(">Plain</a> and <a href=\""), std::string::npos) << linked;
+    EXPECT_NE(linked.find(">Page&nbsp;One</a>."), std::string::npos) << linked;
+    EXPECT_EQ(linked.find('~'), std::string::npos) << linked;
+}
+
 // A link appended to a buffer leaves what the buffer held before it as it was, also where the
 // page name is written and then taken back for an anchor on the page being written.
 TEST_F(RefsTest, AppendedLinksKeepTheBufferBeforeThem) {
