@@ -87,9 +87,8 @@ constexpr std::array<bool, 256> kBoundary = make_boundaries();
 
 unsigned char byte_at(std::string_view s, size_t i) { return static_cast<unsigned char>(s[i]); }
 
-int child_of(const ReferenceIndex& x, int node, unsigned char c) {
-    if (node == 0) return x.root_next[c];
-    const Node& n = x.nodes[static_cast<size_t>(node)];
+// The child of node `n` (not the root) for byte `c`, -1 for none.
+int child_of(const Node* nodes, const Node& n, unsigned char c) {
     if (n.dense) {
         // A byte below the first child's wraps to a large distance.
         const unsigned distance = static_cast<unsigned>(c - n.low_byte);
@@ -98,7 +97,7 @@ int child_of(const ReferenceIndex& x, int node, unsigned char c) {
     int lo = n.first_child, hi = n.first_child + n.child_count;
     while (lo < hi) {
         int mid = (lo + hi) / 2;
-        unsigned char b = x.nodes[static_cast<size_t>(mid)].byte;
+        unsigned char b = nodes[mid].byte;
         if (b == c) return mid;
         if (b < c)
             lo = mid + 1;
@@ -350,14 +349,16 @@ constexpr chr::ByteSet make_openers(MarkupKind kind) {
     return o;
 }
 
+// Made at start-up, so that a scan need not ask whether they are made yet.
+const std::array<chr::ByteSearch, 6> kOpeners{
+    chr::ByteSearch(make_openers(MarkupKind::none)),
+    chr::ByteSearch(make_openers(MarkupKind::sgml)),
+    chr::ByteSearch(make_openers(MarkupKind::rtf)),
+    chr::ByteSearch(make_openers(MarkupKind::tex)),
+    chr::ByteSearch(make_openers(MarkupKind::ipf)),
+    chr::ByteSearch(make_openers(MarkupKind::guide))};
+
 const chr::ByteSearch& markup_openers(MarkupKind kind) {
-    static const std::array<chr::ByteSearch, 6> kOpeners{
-        chr::ByteSearch(make_openers(MarkupKind::none)),
-        chr::ByteSearch(make_openers(MarkupKind::sgml)),
-        chr::ByteSearch(make_openers(MarkupKind::rtf)),
-        chr::ByteSearch(make_openers(MarkupKind::tex)),
-        chr::ByteSearch(make_openers(MarkupKind::ipf)),
-        chr::ByteSearch(make_openers(MarkupKind::guide))};
     return kOpeners[static_cast<size_t>(kind)];
 }
 
@@ -601,10 +602,14 @@ private:
     [[gnu::noinline]] void follow(std::string_view t, size_t s, size_t first_end) {
         if (s > 0 && !kBoundary[byte_at(t, s - 1)]) return;
         const size_t n = t.size();
+        const Node* const nodes = x_.nodes.data();
         int node = x_.root_next[byte_at(t, s)];
         for (size_t i = s; node >= 0;) {
-            const Node& at = x_.nodes[static_cast<size_t>(node)];
-            if (at.pattern >= 0 && i + 1 >= first_end) consider(t, s, at.pattern);
+            const Node& at = nodes[node];
+            // Most names found end inside a longer word ("Widget 1" in "Widget 12"): only a
+            // name that ends before a boundary is looked at further.
+            if (at.pattern >= 0 && i + 1 >= first_end && (i + 1 == n || kBoundary[byte_at(t, i + 1)]))
+                consider(t, s, at.pattern);
             if (at.chain_length > 0) {
                 // No name ends inside a chain: the text goes on with all of it or stops here.
                 const size_t len = at.chain_length;
@@ -616,16 +621,14 @@ private:
                 continue;
             }
             if (++i == n) break;
-            node = child_of(x_, node, byte_at(t, i));
+            node = child_of(nodes, at, byte_at(t, i));
         }
     }
 
-    // Adds the occurrence of pattern `p` at `pos` if it may be linked.
-    void consider(std::string_view t, size_t pos, int p) {
+    // Adds the occurrence of pattern `p` at `pos`, followed by a boundary or the text's end,
+    // if it may be linked.
+    [[gnu::noinline]] void consider(std::string_view t, size_t pos, int p) {
         const size_t len = static_cast<size_t>(x_.length[static_cast<size_t>(p)]);
-        // Most names found end inside a longer word ("Widget 1" in "Widget 12"): the cheapest
-        // test first.
-        if (pos + len < t.size() && !kBoundary[byte_at(t, pos + len)]) return;
         const int e = eligible_entry(p, forced_);
         if (e == 0 || !stands_alone(t, pos, len, e)) return;
         if (!have_markup_) {
