@@ -866,6 +866,9 @@ void auto_references(std::string& text, bool forced, std::string_view image, uns
 // commands.
 void reset_references() {}
 
-void detail::reset_reference_index() { index_state = ReferenceIndex{}; }
+void detail::reset_reference_index() {
+    index_state = ReferenceIndex{};
+    forget_page_hrefs();
+}
 
 }  // namespace toc

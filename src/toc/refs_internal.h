@@ -21,10 +21,13 @@ extern LabelNames label_names;
 // The first label-table entry with exactly this name, 0 when there is none.
 int first_label_named(const std::string& name);
 
-// Appends the link of `entry` (as append_link does) for a caller that knows the entry's name
-// holds no byte that tilde forms change.
+// Appends the link of `entry` (as append_link does) for the automatic references, which know
+// that the entry's name holds no byte that tilde forms change.
 void append_link_of_plain_name(std::string& out, int entry, bool forced, std::string_view image,
                                unsigned width, unsigned height);
+
+// Forgets the starts of the HTML links to each page that the automatic references keep.
+void forget_page_hrefs();
 
 // Forgets the name trie of the automatic references (with the label table).
 void reset_reference_index();

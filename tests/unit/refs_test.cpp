@@ -155,6 +155,29 @@ TEST_F(RefsTest, HtmlScanShowsTildeFormsOfNamesThatHoldThem) {
     EXPECT_EQ(linked.find('~'), std::string::npos) << linked;
 }
 
+// The scan keeps the start of the links to each page: a page is linked alike every time, by
+// its anchor alone while it is being written, and a new run names its own main file.
+TEST_F(RefsTest, ScannedHtmlLinksToAPageHoldInEveryLinkAndRun) {
+    for (const std::string suffix : {".html", ".xhtml"}) {
+        SetUp();
+        kiv::options.format = Format::html;
+        kiv::options.output_name = "doc" + suffix;
+        label("Start here");  // on the main page
+        node("Intro");
+        node("Usage");
+        inside(2);
+        const std::string intro_page = toc::html_page_file(toc::html_page_of(1));
+        const std::string intro = "<a href=\"" + intro_page + ".htm\">Intro</a>";
+        const std::string start = "<a href=\"doc" + suffix + "#Start_20here\">Start here</a>";
+        EXPECT_EQ(scan("Intro, Start here."), intro + ", " + start + ".");
+        EXPECT_EQ(scan("Start here: Intro"), start + ": " + intro);
+        toc::html_pages.current_file = intro_page;
+        EXPECT_EQ(scan("Intro"), "<a href=\"#Intro\">Intro</a>");
+        TearDown();
+    }
+    SetUp();
+}
+
 // A link appended to a buffer leaves what the buffer held before it as it was, also where the
 // page name is written and then taken back for an anchor on the page being written.
 TEST_F(RefsTest, AppendedLinksKeepTheBufferBeforeThem) {
