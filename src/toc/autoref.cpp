@@ -55,6 +55,23 @@ struct Node {
     bool dense = true;
 };
 
+enum class MarkupKind { none, sgml, rtf, tex, ipf, guide };
+
+// The bytes that may open markup of a kind (or an internal code, ESC); every other byte is
+// stepped over by the mask scan without a look.
+constexpr chr::ByteSet make_openers(MarkupKind kind) {
+    chr::ByteSet o{};
+    o[static_cast<unsigned char>(kEsc)] = true;
+    switch (kind) {
+    case MarkupKind::sgml: o['<'] = o['&'] = true; break;
+    case MarkupKind::rtf: case MarkupKind::tex: o['\\'] = true; break;
+    case MarkupKind::ipf: o[':'] = o['&'] = true; break;
+    case MarkupKind::guide: o['@'] = true; break;
+    case MarkupKind::none: break;
+    }
+    return o;
+}
+
 // The trie of the distinct target names; rebuilt whenever the number of targets differs from
 // the one it was built for.
 struct ReferenceIndex {
@@ -69,6 +86,12 @@ struct ReferenceIndex {
     chr::ByteSet ends_name{};              // the bytes some name ends with
     bool names_hold_marker_bytes = false;  // some name holds an ESC or a marker's code byte
     bool names_hold_tilde_bytes = false;   // some name holds a byte that tilde forms change
+    // The searches for the bytes that may open markup, by MarkupKind; made with the trie, so
+    // that a run without automatic references does not make them.
+    std::array<chr::ByteSearch, 6> openers{
+        chr::ByteSearch(chr::ByteSet{}), chr::ByteSearch(chr::ByteSet{}),
+        chr::ByteSearch(chr::ByteSet{}), chr::ByteSearch(chr::ByteSet{}),
+        chr::ByteSearch(chr::ByteSet{}), chr::ByteSearch(chr::ByteSet{})};
 };
 
 ReferenceIndex index_state;
@@ -303,6 +326,8 @@ void build_trie(ReferenceIndex& x) {
             x.names_hold_tilde_bytes = true;
     }
     x.start_search = chr::ByteSearch(x.starts_name);
+    for (size_t k = 0; k < x.openers.size(); ++k)
+        x.openers[k] = chr::ByteSearch(make_openers(static_cast<MarkupKind>(k)));
     link_chains(x);
 }
 
@@ -330,36 +355,6 @@ bool inside_code(std::string_view t, size_t pos) {
     if (pos < 2 || t[pos - 2] != kEsc) return false;
     unsigned char c = byte_at(t, pos - 1);
     return c < 8 || c >= 128;
-}
-
-enum class MarkupKind { none, sgml, rtf, tex, ipf, guide };
-
-// The bytes that may open markup of a kind (or an internal code, ESC); every other byte is
-// stepped over by the mask scan without a look.
-constexpr chr::ByteSet make_openers(MarkupKind kind) {
-    chr::ByteSet o{};
-    o[static_cast<unsigned char>(kEsc)] = true;
-    switch (kind) {
-    case MarkupKind::sgml: o['<'] = o['&'] = true; break;
-    case MarkupKind::rtf: case MarkupKind::tex: o['\\'] = true; break;
-    case MarkupKind::ipf: o[':'] = o['&'] = true; break;
-    case MarkupKind::guide: o['@'] = true; break;
-    case MarkupKind::none: break;
-    }
-    return o;
-}
-
-// Made at start-up, so that a scan need not ask whether they are made yet.
-const std::array<chr::ByteSearch, 6> kOpeners{
-    chr::ByteSearch(make_openers(MarkupKind::none)),
-    chr::ByteSearch(make_openers(MarkupKind::sgml)),
-    chr::ByteSearch(make_openers(MarkupKind::rtf)),
-    chr::ByteSearch(make_openers(MarkupKind::tex)),
-    chr::ByteSearch(make_openers(MarkupKind::ipf)),
-    chr::ByteSearch(make_openers(MarkupKind::guide))};
-
-const chr::ByteSearch& markup_openers(MarkupKind kind) {
-    return kOpeners[static_cast<size_t>(kind)];
 }
 
 // The kind of markup the output format writes.
@@ -390,8 +385,8 @@ struct Span {
 // point where it stands, until it reaches `until`, and returns where it then stands. The scan
 // runs left to right and what it finds depends only on where it stands, so it may stop at any
 // point and go on later: it needs to go only as far as the last occurrence looked at.
-size_t markup_mask(std::string_view t, std::vector<Span>& spans, MarkupKind kind, size_t from,
-                   size_t until) {
+size_t markup_mask(std::string_view t, std::vector<Span>& spans, MarkupKind kind,
+                   const chr::ByteSearch& opens, size_t from, size_t until) {
     using Kind = MarkupKind;
     if (kind == Kind::none) return t.size();
     auto is_alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
@@ -399,7 +394,6 @@ size_t markup_mask(std::string_view t, std::vector<Span>& spans, MarkupKind kind
     auto mark = [&](size_t first, size_t end) {
         spans.push_back({first, std::min(end, t.size())});
     };
-    const chr::ByteSearch& opens = markup_openers(kind);
     const size_t n = t.size();
     until = std::min(until, n);
     size_t i = from;
@@ -638,7 +632,10 @@ private:
             have_markup_ = true;
         }
         if (markup_scanned_ < pos + len)
-            markup_scanned_ = markup_mask(t, markup_, markup_kind_, markup_scanned_, pos + len);
+            markup_scanned_ =
+                markup_mask(t, markup_, markup_kind_,
+                            x_.openers[static_cast<size_t>(markup_kind_)], markup_scanned_,
+                            pos + len);
         if (overlaps(markup_, pos, len)) return;
         list_.push_back({pos, static_cast<int>(len), e});
     }

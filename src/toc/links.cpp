@@ -340,15 +340,11 @@ void append_format_link(std::string& out, const label_entry& e, std::string_view
 constexpr chr::ByteSet kTildeBytes = chr::byte_set({'~', chr::kNbspMark, chr::kTildeMark});
 
 // The link of `e` showing `text`, its name in tilde forms.
-// With `scanned`, an HTML link of the automatic references, which takes the start of its href
-// from the kept ones.
-void append_shown_link(std::string& out, const label_entry& e, std::string_view text,
-                       bool forced, std::string_view image, unsigned width, unsigned height,
-                       bool scanned) {
-    if (kiv::fmt() != Format::html && kiv::fmt() != Format::hh) {
-        append_format_link(out, e, text, forced);
-        return;
-    }
+// An HTML link showing `text`; with `scanned`, a link of the automatic references, which
+// takes the start of its href from the kept ones.
+void append_html_shown_link(std::string& out, const label_entry& e, std::string_view text,
+                            std::string_view image, unsigned width, unsigned height,
+                            bool scanned) {
     // Only an image has a size to give.
     if (image.empty() || kiv::switches.no_images) {
         if (scanned)
@@ -362,6 +358,8 @@ void append_shown_link(std::string& out, const label_entry& e, std::string_view 
     detail::append_html_link(out, e, text, image, size);
 }
 
+bool html_links() { return kiv::fmt() == Format::html || kiv::fmt() == Format::hh; }
+
 }  // namespace
 
 void append_link(std::string& out, int entry, bool forced, std::string_view image,
@@ -369,14 +367,18 @@ void append_link(std::string& out, int entry, bool forced, std::string_view imag
     if (entry <= 0 || entry > label_count()) return;
     const label_entry& e = label(entry);
     // The shown name; its tilde forms are made in a buffer kept from one link to the next.
-    if (chr::find_byte_in(e.name, 0, kTildeBytes) < e.name.size()) {
+    std::string_view text = e.name;
+    if (chr::find_byte_in(text, 0, kTildeBytes) < text.size()) {
         static std::string formed;
         formed = e.name;
         chr::tilde_forms(formed);
-        append_shown_link(out, e, formed, forced, image, width, height, false);
+        text = formed;
+    }
+    if (html_links()) {
+        append_html_shown_link(out, e, text, image, width, height, false);
         return;
     }
-    append_shown_link(out, e, e.name, forced, image, width, height, false);
+    append_format_link(out, e, text, forced);
 }
 
 void detail::append_link_of_plain_name(std::string& out, int entry, bool forced,
@@ -384,7 +386,11 @@ void detail::append_link_of_plain_name(std::string& out, int entry, bool forced,
                                        unsigned height) {
     if (entry <= 0 || entry > label_count()) return;
     const label_entry& e = label(entry);
-    append_shown_link(out, e, e.name, forced, image, width, height, true);
+    if (html_links()) {
+        append_html_shown_link(out, e, e.name, image, width, height, true);
+        return;
+    }
+    append_format_link(out, e, e.name, forced);
 }
 
 }  // namespace toc
