@@ -743,7 +743,7 @@ void append_replacement(std::string& out, int entry, bool forced, std::string_vi
     if (!forced && e.node == current_node())
         out += e.name;
     else if (!index_state.names_hold_tilde_bytes)  // the names of the scan's trie
-        detail::append_link_of_plain_name(out, entry, forced, image, width, height);
+        detail::append_link_of_plain_name(out, e, forced, image, width, height);
     else
         append_link(out, entry, forced, image, width, height);
 }

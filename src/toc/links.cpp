@@ -381,16 +381,18 @@ void append_link(std::string& out, int entry, bool forced, std::string_view imag
     append_format_link(out, e, text, forced);
 }
 
-void detail::append_link_of_plain_name(std::string& out, int entry, bool forced,
+void detail::append_link_of_plain_name(std::string& out, const label_entry& e, bool forced,
                                        std::string_view image, unsigned width,
                                        unsigned height) {
-    if (entry <= 0 || entry > label_count()) return;
-    const label_entry& e = label(entry);
-    if (html_links()) {
-        append_html_shown_link(out, e, e.name, image, width, height, true);
+    if (!html_links()) {
+        append_format_link(out, e, e.name, forced);
         return;
     }
-    append_format_link(out, e, e.name, forced);
+    if (image.empty() || kiv::switches.no_images) {
+        detail::append_html_text_link(out, e, e.name);
+        return;
+    }
+    append_html_shown_link(out, e, e.name, image, width, height, true);
 }
 
 }  // namespace toc

@@ -8,6 +8,10 @@
 
 #include "toc/pattern_table.h"
 
+namespace toc {
+struct label_entry;
+}
+
 namespace toc::detail {
 
 struct LabelNames {
@@ -23,8 +27,8 @@ int first_label_named(const std::string& name);
 
 // Appends the link of `entry` (as append_link does) for the automatic references, which know
 // that the entry's name holds no byte that tilde forms change.
-void append_link_of_plain_name(std::string& out, int entry, bool forced, std::string_view image,
-                               unsigned width, unsigned height);
+void append_link_of_plain_name(std::string& out, const label_entry& e, bool forced,
+                               std::string_view image, unsigned width, unsigned height);
 
 // Forgets the starts of the HTML links to each page that the automatic references keep.
 void forget_page_hrefs();
