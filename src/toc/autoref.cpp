@@ -233,8 +233,10 @@ void build_trie(ReferenceIndex& x) {
     x.longest = 0;
     x.ends_name.fill(false);
     x.names_hold_marker_bytes = false;
+    size_t name_bytes = 0;
     for (size_t p = 0; p < count; ++p) {
         name[p] = label(names.first_entry[p]).name;
+        name_bytes += name[p].size();
         run[p] = static_cast<int>(p);
         x.length[p] = static_cast<int>(name[p].size());
         x.longest = std::max(x.longest, x.length[p]);
@@ -244,7 +246,11 @@ void build_trie(ReferenceIndex& x) {
         return byte_at(name[static_cast<size_t>(run[i])], depth);
     };
 
-    x.nodes.assign(1, Node{});
+    // No trie has more nodes than its names have bytes, and one: room made at once is touched
+    // only as far as the nodes go, instead of the whole table being copied as it grows.
+    x.nodes.clear();
+    x.nodes.reserve(name_bytes + 1);
+    x.nodes.emplace_back();
     x.root_next.fill(-1);
     x.starts_name.fill(false);
     std::vector<Range> queue{{0, 0, count, 0}};
@@ -681,7 +687,7 @@ std::string slot_marker(int slot) {
 // Whether an ESC lies in t[pos, pos + len) or in the three bytes before.
 bool esc_near(std::string_view t, size_t pos, size_t len) {
     const size_t from = pos - std::min<size_t>(pos, 3);
-    return t.substr(from, pos + len - from).find(kEsc) != std::string_view::npos;
+    return std::memchr(t.data() + from, kEsc, pos + len - from) != nullptr;
 }
 
 // Whether replacing the occurrence `c` by a marker leaves every other occurrence of the text
