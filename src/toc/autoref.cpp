@@ -14,6 +14,8 @@
 // start of pass 2).
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -257,6 +259,7 @@ void build_trie(ReferenceIndex& x) {
     std::vector<int> scratch(count);
     std::array<size_t, 256> bucket{};  // byte -> names going on with it, then where they go
     std::vector<unsigned char> present;
+    std::array<uint64_t, 4> seen{};  // the bytes met in a run, a bit each
     struct Single {
         int node, pattern;
     };
@@ -274,9 +277,15 @@ void build_trie(ReferenceIndex& x) {
                 std::swap(run[i], run[lo++]);
                 continue;
             }
-            if (bucket[byte_of(i, r.depth)]++ == 0) present.push_back(byte_of(i, r.depth));
+            const unsigned char c = byte_of(i, r.depth);
+            if (bucket[c]++ == 0) seen[c >> 6] |= uint64_t{1} << (c & 63);
         }
-        if (present.size() > 1) std::sort(present.begin(), present.end());
+        // The bytes met, in byte order.
+        for (size_t w = 0; w < seen.size(); ++w) {
+            for (uint64_t bits = seen[w]; bits != 0; bits &= bits - 1)
+                present.push_back(static_cast<unsigned char>(64 * w + std::countr_zero(bits)));
+            seen[w] = 0;
+        }
         // Group the rest by that byte, in byte order (nothing to move when all go on alike).
         size_t at = lo;
         for (unsigned char c : present) {
@@ -597,8 +606,8 @@ private:
     }
 
     // Follows the trie along the text from `s`, a byte some name starts with, and adds the
-    // names found there that end at or after `first_end`.
-    // Kept out of the search loop, which then keeps its tables in registers.
+    // names found there that end at or after `first_end`. Kept out of the search loop, which
+    // then keeps its tables in registers.
     [[gnu::noinline]] void follow(std::string_view t, size_t s, size_t first_end) {
         if (s > 0 && !kBoundary[byte_at(t, s - 1)]) return;
         const size_t n = t.size();
@@ -608,7 +617,8 @@ private:
             const Node& at = nodes[node];
             // Most names found end inside a longer word ("Widget 1" in "Widget 12"): only a
             // name that ends before a boundary is looked at further.
-            if (at.pattern >= 0 && i + 1 >= first_end && (i + 1 == n || kBoundary[byte_at(t, i + 1)]))
+            if (at.pattern >= 0 && i + 1 >= first_end &&
+                (i + 1 == n || kBoundary[byte_at(t, i + 1)]))
                 consider(t, s, at.pattern);
             if (at.chain_length > 0) {
                 // No name ends inside a chain: the text goes on with all of it or stops here.
@@ -626,7 +636,7 @@ private:
     }
 
     // Adds the occurrence of pattern `p` at `pos`, followed by a boundary or the text's end,
-    // if it may be linked.
+    // if it may be linked. Kept out of the walk, which it would crowd.
     [[gnu::noinline]] void consider(std::string_view t, size_t pos, int p) {
         const size_t len = static_cast<size_t>(x_.length[static_cast<size_t>(p)]);
         const int e = eligible_entry(p, forced_);
@@ -765,8 +775,9 @@ bool links_need_no_order() {
 void link_in_text_order(std::string& text, Candidates::Storage& st, bool forced,
                         std::string_view image, unsigned width, unsigned height) {
     std::vector<Candidate>& chosen = st.chosen;
-    std::sort(chosen.begin(), chosen.end(),
-              [](const Candidate& a, const Candidate& b) { return a.pos < b.pos; });
+    if (chosen.size() > 1)  // most texts name one target
+        std::sort(chosen.begin(), chosen.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.pos < b.pos; });
     std::string& out = st.result;
     out.clear();
     const std::string_view plain = text;
