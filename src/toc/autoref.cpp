@@ -17,6 +17,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,17 +84,17 @@ struct ReferenceIndex {
     int longest = 0;          // the longest name's length
     std::array<int, 256> root_next{};
     chr::ByteSet starts_name{};            // the bytes some name starts with
-    chr::ByteSearch start_search{chr::ByteSet{}};  // the search for them, made with the trie
     std::string chain_bytes;               // the bytes of all chains, one after the other
     chr::ByteSet ends_name{};              // the bytes some name ends with
     bool names_hold_marker_bytes = false;  // some name holds an ESC or a marker's code byte
     bool names_hold_tilde_bytes = false;   // some name holds a byte that tilde forms change
-    // The searches for the bytes that may open markup, by MarkupKind; made with the trie, so
-    // that a run without automatic references does not make them.
-    std::array<chr::ByteSearch, 6> openers{
-        chr::ByteSearch(chr::ByteSet{}), chr::ByteSearch(chr::ByteSet{}),
-        chr::ByteSearch(chr::ByteSet{}), chr::ByteSearch(chr::ByteSet{}),
-        chr::ByteSearch(chr::ByteSet{}), chr::ByteSearch(chr::ByteSet{})};
+    // The searches of a scan, made with the trie, so that a run without automatic references
+    // does not make them: the bytes that start a name, and those that may open markup.
+    struct Searches {
+        chr::ByteSearch starts;
+        std::array<chr::ByteSearch, 6> openers;  // by MarkupKind
+    };
+    std::optional<Searches> search;
 };
 
 ReferenceIndex index_state;
@@ -340,9 +341,13 @@ void build_trie(ReferenceIndex& x) {
         if (n.byte == '~' || n.byte == chr::kNbspMark || n.byte == chr::kTildeMark)
             x.names_hold_tilde_bytes = true;
     }
-    x.start_search = chr::ByteSearch(x.starts_name);
-    for (size_t k = 0; k < x.openers.size(); ++k)
-        x.openers[k] = chr::ByteSearch(make_openers(static_cast<MarkupKind>(k)));
+    using chr::ByteSearch;
+    x.search.emplace(ReferenceIndex::Searches{
+        ByteSearch(x.starts_name),
+        {ByteSearch(make_openers(MarkupKind::none)), ByteSearch(make_openers(MarkupKind::sgml)),
+         ByteSearch(make_openers(MarkupKind::rtf)), ByteSearch(make_openers(MarkupKind::tex)),
+         ByteSearch(make_openers(MarkupKind::ipf)),
+         ByteSearch(make_openers(MarkupKind::guide))}});
     link_chains(x);
 }
 
@@ -599,7 +604,7 @@ private:
         if (first_start > last_start) return;
         // The bytes that start no name are passed over by blocks.
         const std::string_view part = t.substr(first_start, last_start + 1 - first_start);
-        x_.start_search.for_each(part, [&](size_t j) {
+        x_.search->starts.for_each(part, [&](size_t j) {
             follow(t, first_start + j, first_end);
             return true;
         });
@@ -647,11 +652,11 @@ private:
             markup_scanned_ = 0;
             have_markup_ = true;
         }
-        if (markup_scanned_ < pos + len)
+        if (markup_scanned_ < pos + len) {
+            const chr::ByteSearch& opens = x_.search->openers[static_cast<size_t>(markup_kind_)];
             markup_scanned_ =
-                markup_mask(t, markup_, markup_kind_,
-                            x_.openers[static_cast<size_t>(markup_kind_)], markup_scanned_,
-                            pos + len);
+                markup_mask(t, markup_, markup_kind_, opens, markup_scanned_, pos + len);
+        }
         if (overlaps(markup_, pos, len)) return;
         list_.push_back({pos, static_cast<int>(len), e});
     }
@@ -797,10 +802,6 @@ void link_in_text_order(std::string& text, Candidates::Storage& st, bool forced,
 // in that order.
 void link_in_one_pass(std::string& text, Candidates::Storage& st, bool forced,
                       std::string_view image, unsigned width, unsigned height) {
-    if (links_need_no_order()) {
-        link_in_text_order(text, st, forced, image, width, height);
-        return;
-    }
     std::string& links = st.replacements;
     links.clear();
     std::vector<PlacedLink>& placed = st.placed;
@@ -839,6 +840,17 @@ void auto_references(std::string& text, bool forced, std::string_view image, uns
     candidates.collect_all(text);
     if (candidates.list().empty()) return;
     if (choose_in_place(x, text, candidates.list(), storage.remaining, storage.chosen)) {
+        if (links_need_no_order()) {
+            link_in_text_order(text, storage, forced, image, width, height);
+            return;
+        }
+        // Where every link is the name as it stands in the text, the text stays as it is:
+        // its targets are only noted as referenced.
+        if (!x.names_hold_tilde_bytes && detail::links_are_shown_names()) {
+            for (const Candidate& c : storage.chosen)
+                label_table.labels[static_cast<size_t>(c.entry)].referenced = true;
+            return;
+        }
         link_in_one_pass(text, storage, forced, image, width, height);
         return;
     }

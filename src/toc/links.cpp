@@ -249,7 +249,8 @@ void append_guide_link(std::string& out, std::string_view shown, std::string_vie
 }
 
 // Appends the link of every format but HTML; where a format forms no link (or the ST-Guide
-// compiler links the name itself), the shown name alone.
+// compiler links the name itself), the shown name alone. links_are_shown_names() names the
+// formats that reach the end of the switch.
 void append_format_link(std::string& out, const label_entry& e, std::string_view text,
                         bool forced) {
     switch (kiv::fmt()) {
@@ -379,6 +380,17 @@ void append_link(std::string& out, int entry, bool forced, std::string_view imag
         return;
     }
     append_format_link(out, e, text, forced);
+}
+
+bool detail::links_are_shown_names() {
+    switch (kiv::fmt()) {
+    // The formats of append_format_link's cases, and HTML.
+    case Format::win: case Format::aqv: case Format::wh4: case Format::ipf: case Format::stg:
+    case Format::amg: case Format::pch: case Format::tvh: case Format::ldoc: case Format::info:
+    case Format::pdf: case Format::html: case Format::hh:
+        return false;
+    default: return true;
+    }
 }
 
 void detail::append_link_of_plain_name(std::string& out, const label_entry& e, bool forced,

@@ -30,6 +30,9 @@ int first_label_named(const std::string& name);
 void append_link_of_plain_name(std::string& out, const label_entry& e, bool forced,
                                std::string_view image, unsigned width, unsigned height);
 
+// Whether the output format forms no links: the link of a target is its name as shown.
+bool links_are_shown_names();
+
 // Forgets the starts of the HTML links to each page that the automatic references keep.
 void forget_page_hrefs();
 

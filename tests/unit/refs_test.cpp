@@ -178,6 +178,21 @@ TEST_F(RefsTest, ScannedHtmlLinksToAPageHoldInEveryLinkAndRun) {
     SetUp();
 }
 
+// A format that forms no links keeps the scanned text as it is and notes the targets it
+// names as referenced.
+TEST_F(RefsTest, FormatsWithoutLinksKeepTheTextAndNoteTheTargets) {
+    kiv::options.format = Format::tex;
+    node("Intro");        // 1
+    label("Start here");  // 2
+    node("Usage");        // 3
+    inside(0);
+    EXPECT_EQ(scan("Intro, then Start here; Intros and Usages"),
+              "Intro, then Start here; Intros and Usages");
+    EXPECT_TRUE(toc::label(1).referenced);
+    EXPECT_TRUE(toc::label(2).referenced);
+    EXPECT_FALSE(toc::label(3).referenced);
+}
+
 // A link appended to a buffer leaves what the buffer held before it as it was, also where the
 // page name is written and then taken back for an anchor on the page being written.
 TEST_F(RefsTest, AppendedLinksKeepTheBufferBeforeThem) {
