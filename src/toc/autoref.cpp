@@ -95,6 +95,12 @@ struct ReferenceIndex {
         std::array<chr::ByteSearch, 6> openers;  // by MarkupKind
     };
     std::optional<Searches> search;
+    // Whether the scans are needed at all (see `ready_index`), known for a number of targets,
+    // an output format and the check switch.
+    int needed_for = -1;
+    kiv::Format needed_format = kiv::Format::asc;
+    bool needed_check = false;
+    bool scans_needed = true;
 };
 
 ReferenceIndex index_state;
@@ -351,12 +357,44 @@ void build_trie(ReferenceIndex& x) {
     link_chains(x);
 }
 
-const ReferenceIndex& reference_index() {
+// Whether a scan may change a text. In a format that forms no links every link is the name
+// as it stands in the text, so the text stays as it is (a replaced name is put back as it
+// was), unless a name holds a byte that tilde forms change, or an ESC or a marker's code byte
+// that could meet the markers of the marker-by-marker rule.
+bool scan_may_change_text() {
+    if (!detail::links_are_shown_names()) return true;
+    constexpr chr::ByteSet kChanging = chr::byte_set(
+        {'~', chr::kNbspMark, chr::kTildeMark, static_cast<unsigned char>(kEsc), kMarkerCode});
+    const detail::LabelNames& names = detail::label_names;
+    for (size_t p = 0; p < names.first_entry.size(); ++p) {
+        const std::string_view name = label(names.first_entry[p]).name;
+        if (chr::find_byte_in(name, 0, kChanging) < name.size()) return true;
+    }
+    return false;
+}
+
+// The trie for the scans, built at the first scan after the label table has changed (it holds
+// `labels` targets now); null
+// where the scans are not needed: a scan that leaves the text as it is only notes which
+// targets are named, and only the check of unreferenced labels asks.
+const ReferenceIndex* ready_index(int labels) {
     ReferenceIndex& x = index_state;
-    if (x.built_for == label_count()) return x;
-    x.built_for = label_count();
-    build_trie(x);
-    return x;
+    // HTML links every name it finds: only the other formats are asked.
+    if (!kiv::is_html(kiv::fmt())) {
+        if (x.needed_for != labels || x.needed_format != kiv::fmt() ||
+            x.needed_check != kiv::options.check) {
+            x.needed_for = labels;
+            x.needed_format = kiv::fmt();
+            x.needed_check = kiv::options.check;
+            x.scans_needed = kiv::options.check || scan_may_change_text();
+        }
+        if (!x.scans_needed) return nullptr;
+    }
+    if (x.built_for != labels) {
+        x.built_for = labels;
+        build_trie(x);
+    }
+    return &x;
 }
 
 // The first entry of the pattern that the scan may link: every entry when forced, else the
@@ -832,8 +870,11 @@ void auto_references(std::string& text, bool forced, std::string_view image, uns
                      unsigned height) {
     if (!kiv::settings.autoref) return;
     if (kiv::fmt() == kiv::Format::info && !forced) return;
-    if (label_count() == 0 || text.empty()) return;
-    const ReferenceIndex& x = reference_index();
+    const int labels = label_count();
+    if (labels == 0 || text.empty()) return;
+    const ReferenceIndex* const ready = ready_index(labels);
+    if (ready == nullptr) return;
+    const ReferenceIndex& x = *ready;
 
     static Candidates::Storage storage;
     Candidates candidates(x, forced, storage);

@@ -178,19 +178,24 @@ TEST_F(RefsTest, ScannedHtmlLinksToAPageHoldInEveryLinkAndRun) {
     SetUp();
 }
 
-// A format that forms no links keeps the scanned text as it is and notes the targets it
-// names as referenced.
+// A format that forms no links keeps the scanned text as it is; the check of unreferenced
+// labels names only the labels the text did not name.
 TEST_F(RefsTest, FormatsWithoutLinksKeepTheTextAndNoteTheTargets) {
     kiv::options.format = Format::tex;
-    node("Intro");        // 1
-    label("Start here");  // 2
-    node("Usage");        // 3
+    kiv::options.check = true;
+    node("Intro");
+    label("Start here");
+    label("Later");
     inside(0);
-    EXPECT_EQ(scan("Intro, then Start here; Intros and Usages"),
-              "Intro, then Start here; Intros and Usages");
-    EXPECT_TRUE(toc::label(1).referenced);
-    EXPECT_TRUE(toc::label(2).referenced);
-    EXPECT_FALSE(toc::label(3).referenced);
+    EXPECT_EQ(scan("Intro, then Start here; Laters"), "Intro, then Start here; Laters");
+    toc::check_unreferenced();
+    const std::string log = log_text();
+    EXPECT_EQ(log.find("'Start here'"), std::string::npos) << log;
+    EXPECT_NE(log.find("Note: label/alias 'Later' in node 'Intro' wasn't referenced"),
+              std::string::npos)
+        << log;
+    kiv::options.check = false;
+    EXPECT_EQ(scan("Intro, then Start here"), "Intro, then Start here");
 }
 
 // A link appended to a buffer leaves what the buffer held before it as it was, also where the
