@@ -11,7 +11,8 @@
 // text. Otherwise the occurrences found are kept while the text's names are replaced one by
 // one; after each replacement only the few bytes around the marker are looked at again. The
 // trie is built at the first scan after the label table has changed (in practice once, at the
-// start of pass 2).
+// start of pass 2). In a format that forms no links a scan leaves every text as it is; it is
+// made only where the check of unreferenced labels asks which targets the texts name.
 #include <algorithm>
 #include <array>
 #include <bit>
