@@ -11,15 +11,21 @@
 // text. Otherwise the occurrences found are kept while the text's names are replaced one by
 // one; after each replacement only the few bytes around the marker are looked at again. The
 // trie is built at the first scan after the label table has changed (in practice once, at the
-// start of pass 2).
+// start of pass 2). In a format that forms no links a scan leaves every text as it is; it is
+// made only where the check of unreferenced labels asks which targets the texts name.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "chr/byte_search.h"
 #include "chr/byte_sets.h"
+#include "chr/chr.h"
 #include "kiv/format.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
@@ -46,7 +52,29 @@ struct Node {
     unsigned short chain_length = 0;
     unsigned short child_count = 0;
     unsigned char byte = 0;
+    // The first child's byte, and whether the children's bytes follow each other without a
+    // gap (a single child, the digits of numbered names): such a child is found by its
+    // distance from the first.
+    unsigned char low_byte = 0;
+    bool dense = true;
 };
+
+enum class MarkupKind { none, sgml, rtf, tex, ipf, guide };
+
+// The bytes that may open markup of a kind (or an internal code, ESC); every other byte is
+// stepped over by the mask scan without a look.
+constexpr chr::ByteSet make_openers(MarkupKind kind) {
+    chr::ByteSet o{};
+    o[static_cast<unsigned char>(kEsc)] = true;
+    switch (kind) {
+    case MarkupKind::sgml: o['<'] = o['&'] = true; break;
+    case MarkupKind::rtf: case MarkupKind::tex: o['\\'] = true; break;
+    case MarkupKind::ipf: o[':'] = o['&'] = true; break;
+    case MarkupKind::guide: o['@'] = true; break;
+    case MarkupKind::none: break;
+    }
+    return o;
+}
 
 // The trie of the distinct target names; rebuilt whenever the number of targets differs from
 // the one it was built for.
@@ -57,16 +85,25 @@ struct ReferenceIndex {
     int longest = 0;          // the longest name's length
     std::array<int, 256> root_next{};
     chr::ByteSet starts_name{};            // the bytes some name starts with
-    std::vector<char> start_bytes;         // the same bytes as a list, in byte order
     std::string chain_bytes;               // the bytes of all chains, one after the other
     chr::ByteSet ends_name{};              // the bytes some name ends with
     bool names_hold_marker_bytes = false;  // some name holds an ESC or a marker's code byte
+    bool names_hold_tilde_bytes = false;   // some name holds a byte that tilde forms change
+    // The searches of a scan, made with the trie, so that a run without automatic references
+    // does not make them: the bytes that start a name, and those that may open markup.
+    struct Searches {
+        chr::ByteSearch starts;
+        std::array<chr::ByteSearch, 6> openers;  // by MarkupKind
+    };
+    std::optional<Searches> search;
+    // Whether the scans are needed at all (see `ready_index`), known for a number of targets,
+    // an output format and the check switch.
+    int needed_for = -1;
+    kiv::Format needed_format = kiv::Format::asc;
+    bool needed_check = false;
+    bool scans_needed = true;
 };
 
-// Names that start with only a few distinct bytes are found by searching the text for each
-// of those bytes in turn (a library search that passes over many bytes a step) instead of
-// looking every byte up in `starts_name`.
-constexpr size_t kFewStartBytes = 4;
 ReferenceIndex index_state;
 
 // The word-boundary bytes allowed before and after a name.
@@ -83,23 +120,17 @@ constexpr std::array<bool, 256> kBoundary = make_boundaries();
 
 unsigned char byte_at(std::string_view s, size_t i) { return static_cast<unsigned char>(s[i]); }
 
-int child_of(const ReferenceIndex& x, int node, unsigned char c) {
-    if (node == 0) return x.root_next[c];
-    const Node& n = x.nodes[static_cast<size_t>(node)];
-    if (n.child_count == 0) return -1;
-    // Names share long prefixes, so most nodes have a single child.
-    if (n.child_count == 1)
-        return x.nodes[static_cast<size_t>(n.first_child)].byte == c ? n.first_child : -1;
-    // Children whose bytes follow each other without a gap (the digits of numbered names)
-    // are found by their distance from the first.
-    const int low = x.nodes[static_cast<size_t>(n.first_child)].byte;
-    const int high = x.nodes[static_cast<size_t>(n.first_child + n.child_count - 1)].byte;
-    if (high - low + 1 == n.child_count)
-        return c >= low && c <= high ? n.first_child + (c - low) : -1;
+// The child of node `n` (not the root) for byte `c`, -1 for none.
+int child_of(const Node* nodes, const Node& n, unsigned char c) {
+    if (n.dense) {
+        // A byte below the first child's wraps to a large distance.
+        const unsigned distance = static_cast<unsigned>(c - n.low_byte);
+        return distance < n.child_count ? n.first_child + static_cast<int>(distance) : -1;
+    }
     int lo = n.first_child, hi = n.first_child + n.child_count;
     while (lo < hi) {
         int mid = (lo + hi) / 2;
-        unsigned char b = x.nodes[static_cast<size_t>(mid)].byte;
+        unsigned char b = nodes[mid].byte;
         if (b == c) return mid;
         if (b < c)
             lo = mid + 1;
@@ -141,15 +172,34 @@ void descend_shared_bytes(ReferenceIndex& x, const std::vector<std::string_view>
         if (parent == 0) {
             x.root_next[c] = id;
             x.starts_name[c] = true;
-            x.start_bytes.push_back(static_cast<char>(c));
         }
         Node& p = x.nodes[static_cast<size_t>(parent)];
         p.first_child = id;
         p.child_count = 1;
+        p.low_byte = c;
         parent = id;
     }
     r.node = parent;
     r.depth += shared;
+}
+
+// Gives node `at`, which stands for the first `depth` bytes of `name` and has no other name
+// below it, the rest of that name as single children, the last of them ending `pattern`.
+void complete_single_name(ReferenceIndex& x, int at, std::string_view name, size_t depth,
+                          int pattern) {
+    for (size_t k = depth; k < name.size(); ++k) {
+        const unsigned char c = byte_at(name, k);
+        const int id = static_cast<int>(x.nodes.size());
+        Node child;
+        child.byte = c;
+        x.nodes.push_back(child);
+        Node& p = x.nodes[static_cast<size_t>(at)];
+        p.first_child = id;
+        p.child_count = 1;
+        p.low_byte = c;
+        at = id;
+    }
+    x.nodes[static_cast<size_t>(at)].pattern = pattern;
 }
 
 // Gives every node with a single child its chain. The nodes of a chain below its top (a single
@@ -193,8 +243,10 @@ void build_trie(ReferenceIndex& x) {
     x.longest = 0;
     x.ends_name.fill(false);
     x.names_hold_marker_bytes = false;
+    size_t name_bytes = 0;
     for (size_t p = 0; p < count; ++p) {
         name[p] = label(names.first_entry[p]).name;
+        name_bytes += name[p].size();
         run[p] = static_cast<int>(p);
         x.length[p] = static_cast<int>(name[p].size());
         x.longest = std::max(x.longest, x.length[p]);
@@ -204,14 +256,22 @@ void build_trie(ReferenceIndex& x) {
         return byte_at(name[static_cast<size_t>(run[i])], depth);
     };
 
-    x.nodes.assign(1, Node{});
+    // No trie has more nodes than its names have bytes, and one: room made at once is touched
+    // only as far as the nodes go, instead of the whole table being copied as it grows.
+    x.nodes.clear();
+    x.nodes.reserve(name_bytes + 1);
+    x.nodes.emplace_back();
     x.root_next.fill(-1);
     x.starts_name.fill(false);
-    x.start_bytes.clear();
     std::vector<Range> queue{{0, 0, count, 0}};
     std::vector<int> scratch(count);
     std::array<size_t, 256> bucket{};  // byte -> names going on with it, then where they go
     std::vector<unsigned char> present;
+    std::array<uint64_t, 4> seen{};  // the bytes met in a run, a bit each
+    struct Single {
+        int node, pattern;
+    };
+    std::vector<Single> singles;  // children below which only one name lies
     for (size_t qi = 0; qi < queue.size(); ++qi) {
         Range r = queue[qi];
         descend_shared_bytes(x, name, run, r);
@@ -225,9 +285,15 @@ void build_trie(ReferenceIndex& x) {
                 std::swap(run[i], run[lo++]);
                 continue;
             }
-            if (bucket[byte_of(i, r.depth)]++ == 0) present.push_back(byte_of(i, r.depth));
+            const unsigned char c = byte_of(i, r.depth);
+            if (bucket[c]++ == 0) seen[c >> 6] |= uint64_t{1} << (c & 63);
         }
-        std::sort(present.begin(), present.end());
+        // The bytes met, in byte order.
+        for (size_t w = 0; w < seen.size(); ++w) {
+            for (uint64_t bits = seen[w]; bits != 0; bits &= bits - 1)
+                present.push_back(static_cast<unsigned char>(64 * w + std::countr_zero(bits)));
+            seen[w] = 0;
+        }
         // Group the rest by that byte, in byte order (nothing to move when all go on alike).
         size_t at = lo;
         for (unsigned char c : present) {
@@ -244,8 +310,10 @@ void build_trie(ReferenceIndex& x) {
         } else if (!present.empty()) {
             bucket[present[0]] = r.hi;
         }
-        // Each bucket now holds the end of its group.
+        // Each bucket now holds the end of its group. A group of one name gets the rest of its
+        // bytes at once (once all children stand side by side), without a run of its own.
         size_t from = lo;
+        singles.clear();
         for (unsigned char c : present) {
             Node child;
             child.byte = c;
@@ -254,28 +322,80 @@ void build_trie(ReferenceIndex& x) {
             if (r.node == 0) {
                 x.root_next[c] = id;
                 x.starts_name[c] = true;
-                x.start_bytes.push_back(static_cast<char>(c));
             }
-            queue.push_back({id, from, bucket[c], r.depth + 1});
+            if (bucket[c] - from == 1)
+                singles.push_back({id, run[from]});
+            else
+                queue.push_back({id, from, bucket[c], r.depth + 1});
             from = bucket[c];
             bucket[c] = 0;
         }
         Node& n = x.nodes[static_cast<size_t>(r.node)];
         n.first_child = first;
-        n.child_count = static_cast<unsigned short>(x.nodes.size() - static_cast<size_t>(first));
+        n.child_count = static_cast<unsigned short>(present.size());
+        if (!present.empty()) {
+            n.low_byte = present.front();
+            n.dense = present.back() - present.front() + 1 == static_cast<int>(present.size());
+        }
+        for (const Single& one : singles)
+            complete_single_name(x, one.node, name[static_cast<size_t>(one.pattern)],
+                                 r.depth + 1, one.pattern);
     }
-    for (const Node& n : x.nodes)
+    x.names_hold_tilde_bytes = false;
+    for (const Node& n : x.nodes) {
         if (n.byte == static_cast<unsigned char>(kEsc) || n.byte == kMarkerCode)
             x.names_hold_marker_bytes = true;
+        if (n.byte == '~' || n.byte == chr::kNbspMark || n.byte == chr::kTildeMark)
+            x.names_hold_tilde_bytes = true;
+    }
+    using chr::ByteSearch;
+    x.search.emplace(ReferenceIndex::Searches{
+        ByteSearch(x.starts_name),
+        {ByteSearch(make_openers(MarkupKind::none)), ByteSearch(make_openers(MarkupKind::sgml)),
+         ByteSearch(make_openers(MarkupKind::rtf)), ByteSearch(make_openers(MarkupKind::tex)),
+         ByteSearch(make_openers(MarkupKind::ipf)),
+         ByteSearch(make_openers(MarkupKind::guide))}});
     link_chains(x);
 }
 
-const ReferenceIndex& reference_index() {
+// Whether a scan may change a text. In a format that forms no links every link is the name
+// as it stands in the text, so the text stays as it is (a replaced name is put back as it
+// was), unless a name holds a byte that tilde forms change, or an ESC or a marker's code byte
+// that could meet the markers of the marker-by-marker rule.
+bool scan_may_change_text() {
+    if (!detail::links_are_shown_names()) return true;
+    constexpr chr::ByteSet kChanging = chr::byte_set(
+        {'~', chr::kNbspMark, chr::kTildeMark, static_cast<unsigned char>(kEsc), kMarkerCode});
+    const detail::LabelNames& names = detail::label_names;
+    for (size_t p = 0; p < names.first_entry.size(); ++p) {
+        const std::string_view name = label(names.first_entry[p]).name;
+        if (chr::find_byte_in(name, 0, kChanging) < name.size()) return true;
+    }
+    return false;
+}
+
+// The trie for the scans, built at the first scan after the label table has changed (it holds
+// `labels` targets now); null
+// where the scans are not needed: a scan that leaves the text as it is only notes which
+// targets are named, and only the check of unreferenced labels asks.
+const ReferenceIndex* ready_index(int labels) {
     ReferenceIndex& x = index_state;
-    if (x.built_for == label_count()) return x;
-    x.built_for = label_count();
-    build_trie(x);
-    return x;
+    // HTML links every name it finds: only the other formats are asked.
+    if (!kiv::is_html(kiv::fmt())) {
+        if (x.needed_for != labels || x.needed_format != kiv::fmt() ||
+            x.needed_check != kiv::options.check) {
+            x.needed_for = labels;
+            x.needed_format = kiv::fmt();
+            x.needed_check = kiv::options.check;
+            x.scans_needed = kiv::options.check || scan_may_change_text();
+        }
+        if (!x.scans_needed) return nullptr;
+    }
+    if (x.built_for != labels) {
+        x.built_for = labels;
+        build_trie(x);
+    }
+    return &x;
 }
 
 // The first entry of the pattern that the scan may link: every entry when forced, else the
@@ -294,31 +414,6 @@ bool inside_code(std::string_view t, size_t pos) {
     if (pos < 2 || t[pos - 2] != kEsc) return false;
     unsigned char c = byte_at(t, pos - 1);
     return c < 8 || c >= 128;
-}
-
-enum class MarkupKind { none, sgml, rtf, tex, ipf, guide };
-
-// The bytes that may open markup of a kind (or an internal code, ESC); every other byte is
-// stepped over by the mask scan without a look.
-constexpr chr::ByteSet make_openers(MarkupKind kind) {
-    chr::ByteSet o{};
-    o[static_cast<unsigned char>(kEsc)] = true;
-    switch (kind) {
-    case MarkupKind::sgml: o['<'] = o['&'] = true; break;
-    case MarkupKind::rtf: case MarkupKind::tex: o['\\'] = true; break;
-    case MarkupKind::ipf: o[':'] = o['&'] = true; break;
-    case MarkupKind::guide: o['@'] = true; break;
-    case MarkupKind::none: break;
-    }
-    return o;
-}
-
-const chr::ByteSet& markup_openers(MarkupKind kind) {
-    static constexpr std::array<chr::ByteSet, 6> kOpeners{
-        make_openers(MarkupKind::none), make_openers(MarkupKind::sgml),
-        make_openers(MarkupKind::rtf),  make_openers(MarkupKind::tex),
-        make_openers(MarkupKind::ipf),  make_openers(MarkupKind::guide)};
-    return kOpeners[static_cast<size_t>(kind)];
 }
 
 // The kind of markup the output format writes.
@@ -349,8 +444,8 @@ struct Span {
 // point where it stands, until it reaches `until`, and returns where it then stands. The scan
 // runs left to right and what it finds depends only on where it stands, so it may stop at any
 // point and go on later: it needs to go only as far as the last occurrence looked at.
-size_t markup_mask(std::string_view t, std::vector<Span>& spans, MarkupKind kind, size_t from,
-                   size_t until) {
+size_t markup_mask(std::string_view t, std::vector<Span>& spans, MarkupKind kind,
+                   const chr::ByteSearch& opens, size_t from, size_t until) {
     using Kind = MarkupKind;
     if (kind == Kind::none) return t.size();
     auto is_alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
@@ -358,13 +453,12 @@ size_t markup_mask(std::string_view t, std::vector<Span>& spans, MarkupKind kind
     auto mark = [&](size_t first, size_t end) {
         spans.push_back({first, std::min(end, t.size())});
     };
-    const chr::ByteSet& opens = markup_openers(kind);
     const size_t n = t.size();
     until = std::min(until, n);
     size_t i = from;
     while (i < until) {
         // The bytes stepped over open nothing: the scan stands at each of them in turn.
-        i = chr::find_byte_in(t.substr(0, until), i, opens);
+        i = opens.find(t.substr(0, until), i);
         if (i >= until) break;
         const char c = t[i];
         if (c == kEsc && i + 3 < n && t[i + 3] == kEsc) {
@@ -547,36 +641,29 @@ private:
         const size_t n = t.size();
         last_start = std::min(last_start, n - 1);
         if (first_start > last_start) return;
-        if (x_.start_bytes.size() <= kFewStartBytes) {
-            // The order in which occurrences are added does not matter: `best` orders them.
-            const char* from = t.data() + first_start;
-            const size_t span = last_start + 1 - first_start;
-            for (char c : x_.start_bytes) {
-                const void* hit = std::memchr(from, c, span);
-                while (hit != nullptr) {
-                    const size_t s = static_cast<size_t>(static_cast<const char*>(hit) - t.data());
-                    follow(t, s, first_end);
-                    hit = s < last_start ? std::memchr(t.data() + s + 1, c, last_start - s) : nullptr;
-                }
-            }
-            return;
-        }
-        for (size_t s = first_start; s <= last_start; ++s) {
-            s = chr::find_byte_in(t.substr(0, last_start + 1), s, x_.starts_name);
-            if (s > last_start) break;
-            follow(t, s, first_end);
-        }
+        // The bytes that start no name are passed over by blocks.
+        const std::string_view part = t.substr(first_start, last_start + 1 - first_start);
+        x_.search->starts.for_each(part, [&](size_t j) {
+            follow(t, first_start + j, first_end);
+            return true;
+        });
     }
 
     // Follows the trie along the text from `s`, a byte some name starts with, and adds the
-    // names found there that end at or after `first_end`.
-    void follow(std::string_view t, size_t s, size_t first_end) {
+    // names found there that end at or after `first_end`. Kept out of the search loop, which
+    // then keeps its tables in registers.
+    [[gnu::noinline]] void follow(std::string_view t, size_t s, size_t first_end) {
         if (s > 0 && !kBoundary[byte_at(t, s - 1)]) return;
         const size_t n = t.size();
+        const Node* const nodes = x_.nodes.data();
         int node = x_.root_next[byte_at(t, s)];
         for (size_t i = s; node >= 0;) {
-            const Node& at = x_.nodes[static_cast<size_t>(node)];
-            if (at.pattern >= 0 && i + 1 >= first_end) consider(t, s, at.pattern);
+            const Node& at = nodes[node];
+            // Most names found end inside a longer word ("Widget 1" in "Widget 12"): only a
+            // name that ends before a boundary is looked at further.
+            if (at.pattern >= 0 && i + 1 >= first_end &&
+                (i + 1 == n || kBoundary[byte_at(t, i + 1)]))
+                consider(t, s, at.pattern);
             if (at.chain_length > 0) {
                 // No name ends inside a chain: the text goes on with all of it or stops here.
                 const size_t len = at.chain_length;
@@ -588,16 +675,14 @@ private:
                 continue;
             }
             if (++i == n) break;
-            node = child_of(x_, node, byte_at(t, i));
+            node = child_of(nodes, at, byte_at(t, i));
         }
     }
 
-    // Adds the occurrence of pattern `p` at `pos` if it may be linked.
-    void consider(std::string_view t, size_t pos, int p) {
+    // Adds the occurrence of pattern `p` at `pos`, followed by a boundary or the text's end,
+    // if it may be linked. Kept out of the walk, which it would crowd.
+    [[gnu::noinline]] void consider(std::string_view t, size_t pos, int p) {
         const size_t len = static_cast<size_t>(x_.length[static_cast<size_t>(p)]);
-        // Most names found end inside a longer word ("Widget 1" in "Widget 12"): the cheapest
-        // test first.
-        if (pos + len < t.size() && !kBoundary[byte_at(t, pos + len)]) return;
         const int e = eligible_entry(p, forced_);
         if (e == 0 || !stands_alone(t, pos, len, e)) return;
         if (!have_markup_) {
@@ -606,8 +691,11 @@ private:
             markup_scanned_ = 0;
             have_markup_ = true;
         }
-        if (markup_scanned_ < pos + len)
-            markup_scanned_ = markup_mask(t, markup_, markup_kind_, markup_scanned_, pos + len);
+        if (markup_scanned_ < pos + len) {
+            const chr::ByteSearch& opens = x_.search->openers[static_cast<size_t>(markup_kind_)];
+            markup_scanned_ =
+                markup_mask(t, markup_, markup_kind_, opens, markup_scanned_, pos + len);
+        }
         if (overlaps(markup_, pos, len)) return;
         list_.push_back({pos, static_cast<int>(len), e});
     }
@@ -653,7 +741,7 @@ std::string slot_marker(int slot) {
 // Whether an ESC lies in t[pos, pos + len) or in the three bytes before.
 bool esc_near(std::string_view t, size_t pos, size_t len) {
     const size_t from = pos - std::min<size_t>(pos, 3);
-    return t.substr(from, pos + len - from).find(kEsc) != std::string_view::npos;
+    return std::memchr(t.data() + from, kEsc, pos + len - from) != nullptr;
 }
 
 // Whether replacing the occurrence `c` by a marker leaves every other occurrence of the text
@@ -714,6 +802,8 @@ void append_replacement(std::string& out, int entry, bool forced, std::string_vi
     e.referenced = true;
     if (!forced && e.node == current_node())
         out += e.name;
+    else if (!index_state.names_hold_tilde_bytes)  // the names of the scan's trie
+        detail::append_link_of_plain_name(out, e, forced, image, width, height);
     else
         append_link(out, entry, forced, image, width, height);
 }
@@ -729,8 +819,9 @@ bool links_need_no_order() {
 void link_in_text_order(std::string& text, Candidates::Storage& st, bool forced,
                         std::string_view image, unsigned width, unsigned height) {
     std::vector<Candidate>& chosen = st.chosen;
-    std::sort(chosen.begin(), chosen.end(),
-              [](const Candidate& a, const Candidate& b) { return a.pos < b.pos; });
+    if (chosen.size() > 1)  // most texts name one target
+        std::sort(chosen.begin(), chosen.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.pos < b.pos; });
     std::string& out = st.result;
     out.clear();
     const std::string_view plain = text;
@@ -750,10 +841,6 @@ void link_in_text_order(std::string& text, Candidates::Storage& st, bool forced,
 // in that order.
 void link_in_one_pass(std::string& text, Candidates::Storage& st, bool forced,
                       std::string_view image, unsigned width, unsigned height) {
-    if (links_need_no_order()) {
-        link_in_text_order(text, st, forced, image, width, height);
-        return;
-    }
     std::string& links = st.replacements;
     links.clear();
     std::vector<PlacedLink>& placed = st.placed;
@@ -784,14 +871,28 @@ void auto_references(std::string& text, bool forced, std::string_view image, uns
                      unsigned height) {
     if (!kiv::settings.autoref) return;
     if (kiv::fmt() == kiv::Format::info && !forced) return;
-    if (label_count() == 0 || text.empty()) return;
-    const ReferenceIndex& x = reference_index();
+    const int labels = label_count();
+    if (labels == 0 || text.empty()) return;
+    const ReferenceIndex* const ready = ready_index(labels);
+    if (ready == nullptr) return;
+    const ReferenceIndex& x = *ready;
 
     static Candidates::Storage storage;
     Candidates candidates(x, forced, storage);
     candidates.collect_all(text);
     if (candidates.list().empty()) return;
     if (choose_in_place(x, text, candidates.list(), storage.remaining, storage.chosen)) {
+        if (links_need_no_order()) {
+            link_in_text_order(text, storage, forced, image, width, height);
+            return;
+        }
+        // Where every link is the name as it stands in the text, the text stays as it is:
+        // its targets are only noted as referenced.
+        if (!x.names_hold_tilde_bytes && detail::links_are_shown_names()) {
+            for (const Candidate& c : storage.chosen)
+                label_table.labels[static_cast<size_t>(c.entry)].referenced = true;
+            return;
+        }
         link_in_one_pass(text, storage, forced, image, width, height);
         return;
     }
@@ -833,6 +934,9 @@ void auto_references(std::string& text, bool forced, std::string_view image, uns
 // commands.
 void reset_references() {}
 
-void detail::reset_reference_index() { index_state = ReferenceIndex{}; }
+void detail::reset_reference_index() {
+    index_state = ReferenceIndex{};
+    forget_page_hrefs();
+}
 
 }  // namespace toc

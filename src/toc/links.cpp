@@ -1,5 +1,11 @@
 // The link maker: the output-format text of a link to a target of the label table, and the
 // lookups that explicit links make.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "chr/byte_sets.h"
 #include "chr/chr.h"
 #include "file/file.h"
@@ -88,9 +94,57 @@ void append_anchor(std::string& out, std::string_view text) {
     chr::append_html_anchor_name(out, plain);
 }
 
+// The start of the links to each page written by the automatic references: `<a href="`, the
+// page's file and its suffix, made at the first such link to the page. Page files are named
+// in pass 1 and the suffixes by the run's options, so a start stays right for the whole run;
+// it is forgotten with the label table.
+struct PageHref {
+    uint32_t from = 0;       // where it lies in `PageHrefs::bytes`
+    uint16_t file_size = 0;  // the page file's bytes behind `<a href="`
+    uint16_t size = 0;       // 0 while not made
+};
+struct PageHrefs {
+    std::vector<PageHref> of_page;
+    std::string bytes;
+};
+PageHrefs page_hrefs;
+constexpr std::string_view kHrefOpen = "<a href=\"";
+
+// The start of the links to `page`, and within it the page's file.
+struct HrefStart {
+    std::string_view start, file;
+};
+HrefStart page_href(int page) {
+    PageHrefs& h = page_hrefs;
+    const size_t index = static_cast<size_t>(page);
+    if (index >= h.of_page.size())
+        h.of_page.resize(std::max(index + 1, static_cast<size_t>(node_table.node_count) + 1));
+    PageHref& p = h.of_page[index];
+    if (p.size == 0) {
+        const size_t from = h.bytes.size();
+        h.bytes += kHrefOpen;
+        detail::append_html_page_file(h.bytes, page);
+        const size_t file_size = h.bytes.size() - from - kHrefOpen.size();
+        append_link_suffix(h.bytes, page);
+        const size_t size = h.bytes.size() - from;
+        // A start too long to note (or lying too far) is made again at each link.
+        if (from > UINT32_MAX || size > UINT16_MAX) {
+            h.bytes.resize(from);
+            return {};
+        }
+        p.from = static_cast<uint32_t>(from);
+        p.file_size = static_cast<uint16_t>(file_size);
+        p.size = static_cast<uint16_t>(size);
+    }
+    const std::string_view start = std::string_view(h.bytes).substr(p.from, p.size);
+    return {start, start.substr(kHrefOpen.size(), p.file_size)};
+}
+
 }  // namespace
 
 namespace detail {
+
+void forget_page_hrefs() { page_hrefs = PageHrefs{}; }
 
 // The link is built where it is written: a label is reached through its anchor on its page, a
 // node or alias on the page being written through its anchor alone, a node merged into its
@@ -116,9 +170,14 @@ void append_html_link(std::string& out, const label_entry& e, std::string_view t
             append_anchor(out, text);
         }
     }
-    out += '"';
-    out += html_frame_target_attr();
-    out += '>';
+    const std::string_view target = html_frame_target_attr();
+    if (target.empty()) {
+        out += "\">";
+    } else {
+        out += '"';
+        out += target;
+        out += '>';
+    }
     if (with_image) {
         out += "<img src=\"";
         out += image;
@@ -132,6 +191,42 @@ void append_html_link(std::string& out, const label_entry& e, std::string_view t
     }
     out += "</a>";
 }
+
+namespace {
+
+// append_html_link without an image, the start of the href taken from `page_href`.
+void append_html_text_link(std::string& out, const label_entry& e, std::string_view text) {
+    const int page = html_page_of(e.node);
+    const HrefStart href = page_href(page);
+    if (href.start.empty()) {
+        append_html_link(out, e, text, {}, {});
+        return;
+    }
+    const bool label_form = !e.is_node && !e.is_alias;
+    if (!label_form && is_current_html_file(href.file)) {
+        out += kHrefOpen;
+        out += '#';
+        append_anchor(out, text);
+    } else {
+        out += href.start;
+        if (label_form || merged_into_parent(node(e.node))) {
+            out += '#';
+            append_anchor(out, text);
+        }
+    }
+    const std::string_view target = html_frame_target_attr();
+    if (target.empty()) {
+        out += "\">";
+    } else {
+        out += '"';
+        out += target;
+        out += '>';
+    }
+    out += text;
+    out += "</a>";
+}
+
+}  // namespace
 
 }  // namespace detail
 
@@ -154,7 +249,8 @@ void append_guide_link(std::string& out, std::string_view shown, std::string_vie
 }
 
 // Appends the link of every format but HTML; where a format forms no link (or the ST-Guide
-// compiler links the name itself), the shown name alone.
+// compiler links the name itself), the shown name alone. links_are_shown_names() names the
+// formats that reach the end of the switch.
 void append_format_link(std::string& out, const label_entry& e, std::string_view text,
                         bool forced) {
     switch (kiv::fmt()) {
@@ -244,6 +340,27 @@ void append_format_link(std::string& out, const label_entry& e, std::string_view
 // The bytes that tilde forms change: a name without them is shown as it is.
 constexpr chr::ByteSet kTildeBytes = chr::byte_set({'~', chr::kNbspMark, chr::kTildeMark});
 
+// The link of `e` showing `text`, its name in tilde forms.
+// An HTML link showing `text`; with `scanned`, a link of the automatic references, which
+// takes the start of its href from the kept ones.
+void append_html_shown_link(std::string& out, const label_entry& e, std::string_view text,
+                            std::string_view image, unsigned width, unsigned height,
+                            bool scanned) {
+    // Only an image has a size to give.
+    if (image.empty() || kiv::switches.no_images) {
+        if (scanned)
+            detail::append_html_text_link(out, e, text);
+        else
+            detail::append_html_link(out, e, text, {}, {});
+        return;
+    }
+    std::string size;
+    detail::append_size_attr(size, width, height);
+    detail::append_html_link(out, e, text, image, size);
+}
+
+bool html_links() { return kiv::fmt() == Format::html || kiv::fmt() == Format::hh; }
+
 }  // namespace
 
 void append_link(std::string& out, int entry, bool forced, std::string_view image,
@@ -258,13 +375,36 @@ void append_link(std::string& out, int entry, bool forced, std::string_view imag
         chr::tilde_forms(formed);
         text = formed;
     }
-    if (kiv::fmt() == Format::html || kiv::fmt() == Format::hh) {
-        std::string size;
-        detail::append_size_attr(size, width, height);
-        detail::append_html_link(out, e, text, image, size);
+    if (html_links()) {
+        append_html_shown_link(out, e, text, image, width, height, false);
         return;
     }
     append_format_link(out, e, text, forced);
+}
+
+bool detail::links_are_shown_names() {
+    switch (kiv::fmt()) {
+    // The formats of append_format_link's cases, and HTML.
+    case Format::win: case Format::aqv: case Format::wh4: case Format::ipf: case Format::stg:
+    case Format::amg: case Format::pch: case Format::tvh: case Format::ldoc: case Format::info:
+    case Format::pdf: case Format::html: case Format::hh:
+        return false;
+    default: return true;
+    }
+}
+
+void detail::append_link_of_plain_name(std::string& out, const label_entry& e, bool forced,
+                                       std::string_view image, unsigned width,
+                                       unsigned height) {
+    if (!html_links()) {
+        append_format_link(out, e, e.name, forced);
+        return;
+    }
+    if (image.empty() || kiv::switches.no_images) {
+        detail::append_html_text_link(out, e, e.name);
+        return;
+    }
+    append_html_shown_link(out, e, e.name, image, width, height, true);
 }
 
 }  // namespace toc

@@ -141,6 +141,63 @@ TEST_F(RefsTest, HtmlLinksToTheMainPageKeepItsSuffix) {
     EXPECT_EQ(toc::make_link(1, false), "<a href=\"doc.html#Start_20here\">Start here</a>");
 }
 
+// A scanned name holding a tilde shows its tilde form in its link, beside a plain name whose
+// link shows it as it is.
+TEST_F(RefsTest, HtmlScanShowsTildeFormsOfNamesThatHoldThem) {
+    kiv::options.format = Format::html;
+    node("Intro");
+    label("Page~One");
+    label("Plain");
+    inside(0);
+    const std::string linked = scan("Plain and Page~One.");
+    EXPECT_NE(linked.find(">Plain</a> and <a href=\""), std::string::npos) << linked;
+    EXPECT_NE(linked.find(">Page&nbsp;One</a>."), std::string::npos) << linked;
+    EXPECT_EQ(linked.find('~'), std::string::npos) << linked;
+}
+
+// The scan keeps the start of the links to each page: a page is linked alike every time, by
+// its anchor alone while it is being written, and a new run names its own main file.
+TEST_F(RefsTest, ScannedHtmlLinksToAPageHoldInEveryLinkAndRun) {
+    for (const std::string suffix : {".html", ".xhtml"}) {
+        SetUp();
+        kiv::options.format = Format::html;
+        kiv::options.output_name = "doc" + suffix;
+        label("Start here");  // on the main page
+        node("Intro");
+        node("Usage");
+        inside(2);
+        const std::string intro_page = toc::html_page_file(toc::html_page_of(1));
+        const std::string intro = "<a href=\"" + intro_page + ".htm\">Intro</a>";
+        const std::string start = "<a href=\"doc" + suffix + "#Start_20here\">Start here</a>";
+        EXPECT_EQ(scan("Intro, Start here."), intro + ", " + start + ".");
+        EXPECT_EQ(scan("Start here: Intro"), start + ": " + intro);
+        toc::html_pages.current_file = intro_page;
+        EXPECT_EQ(scan("Intro"), "<a href=\"#Intro\">Intro</a>");
+        TearDown();
+    }
+    SetUp();
+}
+
+// A format that forms no links keeps the scanned text as it is; the check of unreferenced
+// labels names only the labels the text did not name.
+TEST_F(RefsTest, FormatsWithoutLinksKeepTheTextAndNoteTheTargets) {
+    kiv::options.format = Format::tex;
+    kiv::options.check = true;
+    node("Intro");
+    label("Start here");
+    label("Later");
+    inside(0);
+    EXPECT_EQ(scan("Intro, then Start here; Laters"), "Intro, then Start here; Laters");
+    toc::check_unreferenced();
+    const std::string log = log_text();
+    EXPECT_EQ(log.find("'Start here'"), std::string::npos) << log;
+    EXPECT_NE(log.find("Note: label/alias 'Later' in node 'Intro' wasn't referenced"),
+              std::string::npos)
+        << log;
+    kiv::options.check = false;
+    EXPECT_EQ(scan("Intro, then Start here"), "Intro, then Start here");
+}
+
 // A link appended to a buffer leaves what the buffer held before it as it was, also where the
 // page name is written and then taken back for an anchor on the page being written.
 TEST_F(RefsTest, AppendedLinksKeepTheBufferBeforeThem) {
