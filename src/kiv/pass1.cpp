@@ -341,7 +341,9 @@ struct CommandLook {
 // known command word for being unchanged, any other for a byte with a lasting effect.
 CommandLook look_at_command(std::string_view line) {
     CommandLook look;
-    const size_t i = chr::find_byte_in(line, 1, kNameEnds);
+    // Command words are short: a byte at a time.
+    size_t i = 1;
+    while (i < line.size() && !kNameEnds[static_cast<unsigned char>(line[i])]) ++i;
     const bool word_ends = i == line.size() || line[i] == ' ' || line[i] == '\t';
     if (run.document_body && line.size() < 2 * kMaxWords && i > 1 && word_ends) {
         look.handlers = find_pass1_command(line.substr(0, i));
