@@ -410,10 +410,9 @@ std::string_view after_first_word(std::string_view line) {
 
 namespace {
 
-// The command line after its look: the text chain where it may change the line, the words,
-// and the handlers of the command word in the tables of the part of the document.
-void run_command_line(std::string& line, const CommandLook& look) {
-    if (!look.unchanged) text_chain_pass1(line);
+// The command line after its look and, where it may change the line, the text chain: the
+// words, and the handlers of the command word in the tables of the part of the document.
+void run_command_line(std::string_view line, const CommandLook& look) {
     clear_words();
     add_words(line);
     if (word_list.words.empty()) return;
@@ -448,6 +447,7 @@ void pass1_line(std::string& line) {
     }
     const CommandLook look = look_at_command(line);
     if (settled_by_look(line, look)) return;
+    if (!look.unchanged) text_chain_pass1(line);
     run_command_line(line, look);
 }
 
@@ -458,7 +458,14 @@ void pass1_line_as_read(std::string_view source_line, std::string& line) {
     }
     const CommandLook look = look_at_command(source_line);
     if (settled_by_look(source_line, look)) return;
+    // The line stays in the reader's block while its command runs (an include reads its file
+    // with a reader of its own): only the text chain needs a copy.
+    if (look.unchanged) {
+        run_command_line(source_line, look);
+        return;
+    }
     line.assign(source_line);
+    text_chain_pass1(line);
     run_command_line(line, look);
 }
 
