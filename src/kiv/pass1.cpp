@@ -335,6 +335,7 @@ struct CommandLook {
     // "!-", "!.", "~", a pair of quotes or hyphens, or 8-bit bytes. Most label and node
     // lines are such lines.
     bool unchanged = false;
+    size_t word_end = 0;  // the end of the command word
 };
 
 // The command word's end, then the rest of the line as far as it decides: a line with a
@@ -345,6 +346,7 @@ CommandLook look_at_command(std::string_view line) {
     size_t i = 1;
     while (i < line.size() && !kNameEnds[static_cast<unsigned char>(line[i])]) ++i;
     const bool word_ends = i == line.size() || line[i] == ' ' || line[i] == '\t';
+    look.word_end = i;
     if (run.document_body && line.size() < 2 * kMaxWords && i > 1 && word_ends) {
         look.handlers = find_pass1_command(line.substr(0, i));
         if (!look.handlers) {
@@ -369,12 +371,12 @@ bool plain_label_name(std::string_view line, const CommandLook& look, std::strin
     if (!look.unchanged || !handlers || handlers->document || !handlers->anywhere ||
         handlers->anywhere->run != add_label_command)
         return false;
-    const size_t first = line.find_first_not_of(' ', line.find(' '));
-    if (first == std::string_view::npos) {
-        name = {};
-        return true;
-    }
-    name = line.substr(first, line.find_last_not_of(' ') + 1 - first);
+    // The command word holds no blank, and the rest of the line no byte but letters, digits,
+    // blanks and dots: the name is the rest without its blanks at either end.
+    size_t first = look.word_end, end = line.size();
+    while (first < end && line[first] == ' ') ++first;
+    while (end > first && line[end - 1] == ' ') --end;
+    name = line.substr(first, end - first);
     if (name.find("  ") == std::string_view::npos) return true;
     buffer.clear();
     for (size_t i = 0; i < name.size(); ++i)
@@ -405,10 +407,6 @@ std::string_view after_first_word(std::string_view line) {
     if (i == std::string_view::npos) return {};
     return line.substr(i);
 }
-
-}  // namespace
-
-namespace {
 
 // The command line after its look and, where it may change the line, the text chain: the
 // words, and the handlers of the command word in the tables of the part of the document.
