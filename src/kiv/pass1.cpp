@@ -293,7 +293,8 @@ constexpr bool is_alnum(int c) {
 // Any byte that is not one of a command name as the tables spell them.
 constexpr chr::ByteSet make_name_ends() {
     chr::ByteSet s{};
-    for (int c = 0; c < 256; ++c) s[static_cast<size_t>(c)] = !(is_alnum(c) || c == '_' || c == '*');
+    for (int c = 0; c < 256; ++c)
+        s[static_cast<size_t>(c)] = !(is_alnum(c) || c == '_' || c == '*');
     return s;
 }
 constexpr chr::ByteSet kNameEnds = make_name_ends();
@@ -313,7 +314,8 @@ constexpr chr::ByteSet kChainEffects = make_chain_effects();
 // is looked at in IPF, which writes it as an entity).
 constexpr chr::ByteSet make_not_plain() {
     chr::ByteSet s{};
-    for (int c = 0; c < 256; ++c) s[static_cast<size_t>(c)] = !(is_alnum(c) || c == ' ' || c == '.');
+    for (int c = 0; c < 256; ++c)
+        s[static_cast<size_t>(c)] = !(is_alnum(c) || c == ' ' || c == '.');
     return s;
 }
 constexpr chr::ByteSet kNotPlain = make_not_plain();
