@@ -160,6 +160,11 @@ TEST(FileReader, LineEndsAndLimits) {
     // Exactly at the limit, the line feed belongs to the line (no empty line follows).
     EXPECT_EQ(read_all("abc\nd\n", 3), (std::vector<std::string>{"abc", "d"}));
     EXPECT_EQ(read_all("abc\r\nd\n", 3), (std::vector<std::string>{"abc", "d"}));
+    // Lines just below, at and above a limit of more than one 64-byte mask, among short ones
+    // without "!": the runs of lines the reader passes over stop before a line it must cut.
+    const std::string at99(99, 'a'), at100(100, 'b'), at101(101, 'c');
+    EXPECT_EQ(read_all("x\n" + at99 + "\ny\n" + at100 + "\n" + at101 + "\nz!\n", 100),
+              (std::vector<std::string>{"x", at99, "y", at100, at101.substr(0, 100), "c", "z!"}));
     std::string with_nul("a\0b\n", 4);
     EXPECT_EQ(read_all(with_nul, 100), (std::vector<std::string>{std::string("a\0b", 3)}));
 }
