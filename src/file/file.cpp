@@ -193,6 +193,7 @@ void TextReader::scan_block() {
     bangs_.resize(chunks);
     high_.resize(chunks);
     const bool with_cr = std::memchr(buf_.data(), '\r', len_) != nullptr;
+    block_has_cr_ = with_cr;
     if (block_scan == detail::BlockScan::bytes) {
         scan_masks_bytes(buf_.data(), chunks, ends_.data(), bangs_.data(), high_.data());
         return;
@@ -219,6 +220,51 @@ void TextReader::scan_block() {
 void TextReader::start_cursors() {
     next_bang_ = detail::first_bit_in(bangs_.data(), 0, len_);
     next_high_ = detail::first_bit_in(high_.data(), 0, len_);
+}
+
+unsigned TextReader::skip_lines_without_bang(size_t limit, const BangOpeners* openers) {
+    // At the end of a block the next one is read, so that its first lines can be skipped too.
+    if (pos_ >= len_ && !fill()) return 0;
+    // A line ending before the block's next "!" holds none.
+    size_t stop = next_bang();
+    if (block_has_cr_ || limit <= kChunk) {
+        unsigned taken = 0;
+        for (size_t end; line_in_block(limit, end) && end < stop; ++taken) take_line_end(end);
+        return taken;
+    }
+    if (openers)
+        while (stop < len_ && quiet_bang(stop, *openers))
+            stop = detail::first_bit_in(bangs_.data(), stop + 1, len_);
+    return count_lines_before(stop, limit);
+}
+
+unsigned TextReader::count_lines_before(size_t stop, size_t limit) {
+    if (stop <= pos_) return 0;
+    unsigned lines = 0;
+    size_t line_start = pos_;  // of the first line not taken yet
+    // Takes the lines whose line ends are the bits of `m` (the mask at `base`); false at a
+    // line that is too long.
+    auto take = [&](Mask m, size_t base) {
+        for (; m != 0; m &= m - 1) {
+            const size_t end = base + static_cast<size_t>(std::countr_zero(m));
+            if (end - line_start >= limit) return false;
+            ++lines;
+            line_start = end + 1;
+        }
+        return true;
+    };
+    size_t k = pos_ / kChunk;
+    const size_t last = (stop - 1) / kChunk;
+    Mask m = ends_[k] & (~Mask{0} << (pos_ % kChunk));
+    for (; k < last; m = ends_[++k])
+        if (!take(m, kChunk * k)) break;
+    if (k == last) {
+        const size_t tail = stop - kChunk * last;  // 1 to 64 bytes of the last mask
+        if (tail < kChunk) m &= (Mask{1} << tail) - 1;
+        take(m, kChunk * last);
+    }
+    pos_ = line_start;
+    return lines;
 }
 
 int TextReader::peek() {

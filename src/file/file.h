@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <string>
@@ -67,6 +68,27 @@ void set_block_scan(BlockScan scan);
 
 }  // namespace detail
 
+// The starts of what a "!" may open for a reader, as the two bytes that follow it ("if" for
+// "!if"), given as one string of pairs.
+class BangOpeners {
+public:
+    constexpr explicit BangOpeners(std::string_view pairs) : pairs_(pairs) {
+        for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+            first_[static_cast<unsigned char>(pairs[i])] = true;
+    }
+    // True when the two bytes after a "!" are one of the pairs.
+    constexpr bool open(char a, char b) const {
+        if (!first_[static_cast<unsigned char>(a)]) return false;
+        for (size_t i = 0; i + 1 < pairs_.size(); i += 2)
+            if (pairs_[i] == a && pairs_[i + 1] == b) return true;
+        return false;
+    }
+
+private:
+    std::string_view pairs_;
+    std::array<bool, 256> first_{};
+};
+
 // What the scan of a block found in the line `next_line` gave last: where its "!" lie and
 // whether it holds a byte above 0x7F. A line put together across two blocks (or cut at the
 // limit) was not scanned: `known` is false then. Valid up to the next call of the reader.
@@ -119,15 +141,12 @@ public:
     const LineFacts& line_facts() const { return facts_; }
     // Takes the whole lines that lie inside the block without a "!" and within the limit, up
     // to the first that holds one or that `next_line` must put together; returns how many
-    // lines were taken (each would have come from `next_line` as one line).
-    unsigned skip_lines_without_bang(size_t limit) {
-        if (pos_ >= len_) return 0;
-        // A line ending before the block's next "!" holds none.
-        const size_t bang = next_bang();
-        unsigned taken = 0;
-        for (size_t end; line_in_block(limit, end) && end < bang; ++taken) take_line_end(end);
-        return taken;
-    }
+    // lines were taken (each would have come from `next_line` as one line). With `openers`,
+    // the lines whose every "!" is a quiet one are taken too: a "!" that follows a byte of
+    // its line other than a blank or a tab (so it does not begin the line's text) and before
+    // two bytes that are not a pair of `openers`. (In a block with a CR, or with a limit
+    // below 64 bytes, only the lines without "!" are taken.)
+    unsigned skip_lines_without_bang(size_t limit, const BangOpeners* openers = nullptr);
     void close();
     // Why the last open failed: the system's text, or "not a regular file".
     const std::string& error_text() const { return error_; }
@@ -170,6 +189,18 @@ private:
     }
     // The line that `line_in_block` refused, put together from the blocks.
     bool next_line_across(std::string_view& line, size_t limit);
+    // A "!" at `b` that skip_lines_without_bang may pass over; false where the block does not
+    // hold the two bytes after it (which is always safe: the line is then handed out).
+    bool quiet_bang(size_t b, const BangOpeners& openers) const {
+        if (b == pos_ || b + 2 >= len_) return false;
+        const char before = buf_[b - 1];
+        if (before == '\n' || before == ' ' || before == '\t') return false;
+        return !openers.open(buf_[b + 1], buf_[b + 2]);
+    }
+    // For a block whose line ends are all LF: takes the lines that end before `stop`, read
+    // from the bits of the line end masks, without looking at the bytes. A line of `limit`
+    // bytes or more ends the count before it (`next_line` cuts it).
+    unsigned count_lines_before(size_t stop, size_t limit);
 
     std::FILE* fp_ = nullptr;
     FileId id_;
@@ -194,6 +225,7 @@ private:
     // No "!" lies in the block between the place of the last search and next_bang_, no 8-bit
     // byte before next_high_; both are set for the start of each new block.
     size_t next_bang_ = 0, next_high_ = 0;
+    bool block_has_cr_ = false;  // the block holds a CR: not every line end is one LF
     LineFacts facts_;
 };
 

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "chr/byte_sets.h"
 #include "chr/chr.h"
 #include "kiv/commands.h"
 #include "kiv/format.h"
@@ -52,9 +53,9 @@ const Command kPrefixCommands[] = {
 };
 
 // True when the line was one of them and has been consumed.
-bool prefix_command(const std::string& line) {
+bool prefix_command(std::string_view line) {
     for (const Command& c : kPrefixCommands) {
-        if (!str::starts_with(line, c.name)) continue;
+        if (!line.starts_with(c.name)) continue;
         clear_words();
         add_words(line);
         c.run();
@@ -283,88 +284,123 @@ bool run_colour(const ColourCommand* c) {
     return true;
 }
 
-// What pass 1 needs to know of a byte, one table lookup per byte.
-enum ByteClass : unsigned char {
-    kNameByte = 1,     // a byte of a command name as the tables spell them
-    kChainEffect = 2,  // makes a step of the pass-1 text chain act with a lasting effect
-    kPlainText = 4,    // left alone by every step of the pass-1 text chain (dots aside)
+// The bytes that end a run pass 1 passes over, as sets for chr::find_byte_in, which tests
+// eight bytes of a long run at a time.
+constexpr bool is_alnum(int c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Any byte that is not one of a command name as the tables spell them.
+constexpr chr::ByteSet make_name_ends() {
+    chr::ByteSet s{};
+    for (int c = 0; c < 256; ++c)
+        s[static_cast<size_t>(c)] = !(is_alnum(c) || c == '_' || c == '*');
+    return s;
+}
+constexpr chr::ByteSet kNameEnds = make_name_ends();
+
+// The bytes with which a step of the pass-1 text chain acts with a lasting effect: "!" opens
+// placeholders, macros and the other "!" forms, the quotes flip the quote state, and 8-bit
+// bytes may not convert.
+constexpr chr::ByteSet make_chain_effects() {
+    chr::ByteSet s{};
+    for (int c = 0; c < 256; ++c)
+        s[static_cast<size_t>(c)] = c == '!' || c == '"' || c == '\'' || c >= 0x80;
+    return s;
+}
+constexpr chr::ByteSet kChainEffects = make_chain_effects();
+
+// Any byte but the letters, digits, blanks and dots that no step of the chain looks at (a dot
+// is looked at in IPF, which writes it as an entity).
+constexpr chr::ByteSet make_not_plain() {
+    chr::ByteSet s{};
+    for (int c = 0; c < 256; ++c)
+        s[static_cast<size_t>(c)] = !(is_alnum(c) || c == ' ' || c == '.');
+    return s;
+}
+constexpr chr::ByteSet kNotPlain = make_not_plain();
+
+// What one look at a command line (trimmed, beginning with "!") tells pass 1.
+struct CommandLook {
+    // The handlers of the command word, when it was looked up (a plain name in the document
+    // body, on a line too short to reach the word limit); else null.
+    const Pass1Handlers* handlers = nullptr;
+    // Pass 1 has nothing to do with the line: its command word is a plain name no pass-1
+    // table knows, so the text chain cannot turn it into one, and the rest holds no byte
+    // that would make the chain leave a trace. Such a line (an !item, a list or environment
+    // command) needs neither the chain nor its words. A line that short cannot hold more
+    // words than the word limit, whose message pass 1 would give.
+    bool ignored = false;
+    // Every step of the pass-1 text chain leaves the line as it is, without a trace: a
+    // command word of a lower-case letter and name bytes (never recoded itself), then only
+    // letters, digits, blanks and dots. No step acts on these bytes: each looks for "(!",
+    // "!-", "!.", "~", a pair of quotes or hyphens, or 8-bit bytes. Most label and node
+    // lines are such lines.
+    bool unchanged = false;
+    size_t word_end = 0;  // the end of the command word
 };
 
-// "!" opens placeholders, macros and the other "!" forms, the quotes flip the quote state, and
-// 8-bit bytes may not convert: these have a lasting effect. Letters, digits and blanks are
-// what no step of the chain looks at.
-constexpr std::array<unsigned char, 256> make_byte_classes() {
-    std::array<unsigned char, 256> t{};
-    for (int c = 0; c < 256; ++c) {
-        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        unsigned char k = 0;
-        if (alnum || c == '_' || c == '*') k |= kNameByte;
-        if (c == '!' || c == '"' || c == '\'' || c >= 0x80) k |= kChainEffect;
-        if (alnum || c == ' ') k |= kPlainText;
-        t[static_cast<size_t>(c)] = k;
-    }
-    return t;
-}
-constexpr std::array<unsigned char, 256> kByteClasses = make_byte_classes();
-
-bool is(char c, ByteClass k) { return (kByteClasses[static_cast<unsigned char>(c)] & k) != 0; }
-
-// True for a line of the document body that pass 1 has nothing to do with: its command word is
-// a plain name no pass-1 table knows, so the text chain cannot turn it into one, and the rest
-// holds no byte that would make the chain leave a trace. Such a line (an !item, a list or
-// environment command) needs neither the chain nor its words. A line that short cannot hold
-// more words than the word limit, whose message pass 1 would give.
-// `handlers` gets those of the command word when it was looked up, else stays null.
-bool ignored_by_pass1(std::string_view line, const Pass1Handlers*& handlers) {
-    if (!run.document_body || line.size() >= 2 * kMaxWords) return false;
+// The command word's end, then the rest of the line as far as it decides: a line with a
+// known command word for being unchanged, any other for a byte with a lasting effect.
+CommandLook look_at_command(std::string_view line) {
+    CommandLook look;
+    // Command words are short: a byte at a time.
     size_t i = 1;
-    while (i < line.size() && is(line[i], kNameByte)) ++i;
-    if (i == 1 || (i < line.size() && line[i] != ' ' && line[i] != '\t')) return false;
-    handlers = find_pass1_command(line.substr(0, i));
-    if (handlers) return false;
-    for (; i < line.size(); ++i)
-        if (is(line[i], kChainEffect)) return false;
-    return true;
+    while (i < line.size() && !kNameEnds[static_cast<unsigned char>(line[i])]) ++i;
+    const bool word_ends = i == line.size() || line[i] == ' ' || line[i] == '\t';
+    look.word_end = i;
+    if (run.document_body && line.size() < 2 * kMaxWords && i > 1 && word_ends) {
+        look.handlers = find_pass1_command(line.substr(0, i));
+        if (!look.handlers) {
+            look.ignored = chr::find_byte_in(line, i, kChainEffects) == line.size();
+            if (look.ignored) return look;
+        }
+    }
+    if (!word_ends || line.size() < 2 || line[1] < 'a' || line[1] > 'z') return look;
+    if (chr::recode_state.tex_verbatim || sty::sty_state.verbatim) return look;
+    look.unchanged = chr::find_byte_in(line, i, kNotPlain) == line.size() &&
+                     !(fmt() == Format::ipf && line.find('.', i) != std::string_view::npos);
+    return look;
 }
 
-// True for a command line that every step of the pass-1 text chain leaves as it is, without
-// a trace: a command word of a lower-case letter and name bytes (never recoded itself), then
-// only letters, digits, blanks and dots (IPF writes a dot as an entity). No step acts on these
-// bytes: each looks for "(!", "!-", "!.", "~", a pair of quotes or hyphens, or 8-bit bytes.
-// Most label and node lines are such lines.
-bool plain_command_line(std::string_view line) {
-    if (line.size() < 2 || line[0] != '!' || line[1] < 'a' || line[1] > 'z') return false;
-    if (chr::recode_state.tex_verbatim || sty::sty_state.verbatim) return false;
-    size_t i = 2;
-    while (i < line.size() && is(line[i], kNameByte)) ++i;
-    if (i < line.size() && line[i] != ' ') return false;
-    const bool dot_is_plain = fmt() != Format::ipf;
-    for (; i < line.size(); ++i)
-        if (!is(line[i], kPlainText) && !(line[i] == '.' && dot_is_plain)) return false;
-    return true;
-}
-
-// The name of a plain !label or !l line (see plain_command_line) without splitting it into
-// words: the words after the command joined by single blanks, which is what parameters()
+// The name of a plain !label or !l line (see CommandLook::unchanged) without splitting it
+// into words: the words after the command joined by single blanks, which is what parameters()
 // gives. Such a line is too short to reach the word limit. False for any other line.
 // `buffer` holds the name when blanks had to be joined.
-bool plain_label_name(std::string_view line, const Pass1Handlers* handlers, std::string& buffer,
+bool plain_label_name(std::string_view line, const CommandLook& look, std::string& buffer,
                       std::string_view& name) {
-    if (!handlers || handlers->document || !handlers->anywhere ||
-        handlers->anywhere->run != add_label_command || line.size() >= 2 * kMaxWords)
+    const Pass1Handlers* handlers = look.handlers;
+    if (!look.unchanged || !handlers || handlers->document || !handlers->anywhere ||
+        handlers->anywhere->run != add_label_command)
         return false;
-    const size_t first = line.find_first_not_of(' ', line.find(' '));
-    if (first == std::string_view::npos) {
-        name = {};
-        return true;
-    }
-    name = line.substr(first, line.find_last_not_of(' ') + 1 - first);
+    // The command word holds no blank, and the rest of the line no byte but letters, digits,
+    // blanks and dots: the name is the rest without its blanks at either end.
+    size_t first = look.word_end, end = line.size();
+    while (first < end && line[first] == ' ') ++first;
+    while (end > first && line[end - 1] == ' ') --end;
+    name = line.substr(first, end - first);
     if (name.find("  ") == std::string_view::npos) return true;
     buffer.clear();
     for (size_t i = 0; i < name.size(); ++i)
         if (name[i] != ' ' || name[i - 1] != ' ') buffer += name[i];
     name = buffer;
     return true;
+}
+
+// The lines pass 1 is done with after one look: a line it ignores, a plain label. True when
+// the line was one of them.
+bool settled_by_look(std::string_view line, const CommandLook& look) {
+    if (look.ignored) {
+        clear_words();
+        return true;
+    }
+    static std::string joined;
+    if (std::string_view name; plain_label_name(line, look, joined, name)) {
+        clear_words();
+        toc::add_label(name, false, pass1_state.popup);
+        return true;
+    }
+    return false;
 }
 
 // The rest of the line after its first word, for !docinfo.
@@ -374,36 +410,17 @@ std::string_view after_first_word(std::string_view line) {
     return line.substr(i);
 }
 
-}  // namespace
-
-void pass1_line(std::string& line) {
-    if (!run.document_body && prefix_command(line)) {
-        clear_words();
-        return;
-    }
-    const Pass1Handlers* known = nullptr;
-    if (ignored_by_pass1(line, known)) {
-        clear_words();
-        return;
-    }
-
-    // A line the chain leaves alone keeps the command word just looked up.
-    const bool unchanged = plain_command_line(line);
-    if (unchanged) {
-        static std::string joined;
-        if (std::string_view name; plain_label_name(line, known, joined, name)) {
-            clear_words();
-            toc::add_label(name, false, pass1_state.popup);
-            return;
-        }
-    }
-    if (!unchanged) text_chain_pass1(line);
+// The command line after its look and, where it may change the line, the text chain: the
+// words, and the handlers of the command word in the tables of the part of the document.
+void run_command_line(std::string_view line, const CommandLook& look) {
     clear_words();
     add_words(line);
     if (word_list.words.empty()) return;
     // A copy: an include command reads further lines, which refill the word list.
     const std::string cmd(word_list.words[0]);
-    const Pass1Handlers* handlers = unchanged && known ? known : find_pass1_command(cmd);
+    // A line the chain leaves alone keeps the command word just looked up.
+    const Pass1Handlers* handlers =
+        look.unchanged && look.handlers ? look.handlers : find_pass1_command(cmd);
 
     bool done;
     if (!run.document_body) {
@@ -419,6 +436,37 @@ void pass1_line(std::string& line) {
     if (handlers && !done) done = run_handler(handlers->anywhere);
     if (handlers && !done) run_colour(handlers->colour);
     clear_words();
+}
+
+}  // namespace
+
+void pass1_line(std::string& line) {
+    if (!run.document_body && prefix_command(line)) {
+        clear_words();
+        return;
+    }
+    const CommandLook look = look_at_command(line);
+    if (settled_by_look(line, look)) return;
+    if (!look.unchanged) text_chain_pass1(line);
+    run_command_line(line, look);
+}
+
+void pass1_line_as_read(std::string_view source_line, std::string& line) {
+    if (!run.document_body && prefix_command(source_line)) {
+        clear_words();
+        return;
+    }
+    const CommandLook look = look_at_command(source_line);
+    if (settled_by_look(source_line, look)) return;
+    // The line stays in the reader's block while its command runs (an include reads its file
+    // with a reader of its own): only the text chain needs a copy.
+    if (look.unchanged) {
+        run_command_line(source_line, look);
+        return;
+    }
+    line.assign(source_line);
+    text_chain_pass1(line);
+    run_command_line(line, look);
 }
 
 }  // namespace kiv

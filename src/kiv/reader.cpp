@@ -135,6 +135,11 @@ bool opens_command(std::string_view line) {
     return i < line.size() && line[i] == '!' && (i + 1 == line.size() || line[i + 1] != '/');
 }
 
+// True when the line's first byte opens a command.
+bool opens_command_at_start(std::string_view line) {
+    return !line.empty() && line[0] == '!' && (line.size() == 1 || line[1] != '/');
+}
+
 // The scan of a source line, from the facts of the reader's block scan where it has them.
 LineScan scan_source_line(std::string_view line, const file::LineFacts& facts) {
     if (!facts.known) return scan_line(line);
@@ -145,6 +150,13 @@ LineScan scan_source_line(std::string_view line, const file::LineFacts& facts) {
     }
     return scan_line(line, facts);
 }
+
+// Everything pass 1 acts on in a line begins at a "!" that begins the line's text (a
+// command) or at one of the starts of a conditional keyword ("!if", "!else", "!endif",
+// "!begin_ignore", "!end_ignore"), a block marker ("!begin_", "!end_") or an index placeholder
+// ("(!idx", "(!index"); see note_bang. A line whose every "!" is none of them, such as one
+// with only style placeholders, is as good as one without "!": the reader passes over it.
+constexpr file::BangOpeners kPass1Openers("ifidinelenbe");
 
 // Pass 1 sees only command lines outside suppressed parts and outside blocks. The line is
 // copied into `line` only when pass 1 has something to do with it. The reader has skipped
@@ -163,6 +175,13 @@ void pass1_pipeline(std::string_view source_line, const LineScan& scan, std::str
     if (text_only && (ps.ignoring || ps.block_mode != BlockMode::none || settings.index_used ||
                       !bangs.index_placeholder))
         return;
+    if (!scan.has_8bit && !bangs.conditional && !bangs.block_marker && !ps.ignoring &&
+        ps.block_mode == BlockMode::none && opens_command_at_start(source_line)) {
+        // No step before the command changes this line: it needs no copy of its own, and
+        // most such lines none at all.
+        pass1_line_as_read(source_line, line);
+        return;
+    }
     line.assign(source_line);
     if (scan.has_8bit) convert_input(line);
     if (line.empty() || line[0] == '#') return;
@@ -303,7 +322,7 @@ bool read_source(const std::string& name, const std::function<void()>& on_open) 
         if (pass == Pass::pass1) {
             // Pass 1 has nothing to do with a line without "!": the whole run of them is
             // only counted.
-            const unsigned skipped = in.skip_lines_without_bang(kMaxLineLength);
+            const unsigned skipped = in.skip_lines_without_bang(kMaxLineLength, &kPass1Openers);
             r.files[level].line += skipped;
             run.lines_pass1 += skipped;
         }

@@ -46,6 +46,17 @@ TEST(FilePath, BackslashesBecomeSlashes) {
     EXPECT_EQ(p, "sub/dir/file.ki");
 }
 
+constexpr file::BangOpeners kOpeners("ifbe");
+
+// A "!" that begins the line's text, or that "if" or "be" follow.
+bool has_loud_bang(std::string_view line) {
+    for (size_t i = line.find('!'); i != std::string_view::npos; i = line.find('!', i + 1)) {
+        if (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t') return true;
+        if (i + 2 < line.size() && kOpeners.open(line[i + 1], line[i + 2])) return true;
+    }
+    return false;
+}
+
 std::vector<std::string> read_all(const std::string& content, size_t limit) {
     // Tests run in parallel processes: each needs a file of its own.
     std::string name = testing::TempDir() + "kiv_file_test_" + std::to_string(::getpid()) + "_" +
@@ -95,8 +106,49 @@ std::vector<std::string> read_all(const std::string& content, size_t limit) {
         if (lines[i].find('!') == std::string::npos) continue;
         EXPECT_TRUE(std::find(seen.begin(), seen.end(), i) != seen.end()) << lines[i];
     }
+    // Skipping the lines whose "!" are all quiet as well: the same numbering, and every line
+    // with a "!" that is not quiet (it begins the line's text, or two bytes of the openers
+    // follow it) is among the lines handed out.
+    EXPECT_TRUE(r.open(name));
+    number = 0;
+    seen.clear();
+    for (;;) {
+        number += r.skip_lines_without_bang(limit, &kOpeners);
+        if (!r.next_line(view, limit)) break;
+        if (number >= lines.size()) {
+            ADD_FAILURE() << "more lines than getline gave: " << view;
+            break;
+        }
+        EXPECT_EQ(view, lines[number]);
+        seen.push_back(number++);
+    }
+    EXPECT_EQ(number, lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!has_loud_bang(lines[i])) continue;
+        EXPECT_TRUE(std::find(seen.begin(), seen.end(), i) != seen.end()) << lines[i];
+    }
     std::remove(name.c_str());
     return lines;
+}
+
+// The lines handed out when the quiet ones are skipped too.
+std::vector<std::string> loud_lines(const std::string& content) {
+    const std::string name = testing::TempDir() + "kiv_file_test_" + std::to_string(::getpid()) +
+                             "_loud.txt";
+    std::FILE* fp = std::fopen(name.c_str(), "wb");
+    std::fwrite(content.data(), 1, content.size(), fp);
+    std::fclose(fp);
+    file::TextReader r;
+    EXPECT_TRUE(r.open(name));
+    std::vector<std::string> out;
+    std::string_view view;
+    for (;;) {
+        r.skip_lines_without_bang(100, &kOpeners);
+        if (!r.next_line(view, 100)) break;
+        out.emplace_back(view);
+    }
+    std::remove(name.c_str());
+    return out;
 }
 
 TEST(FileReader, LineEndsAndLimits) {
@@ -108,6 +160,11 @@ TEST(FileReader, LineEndsAndLimits) {
     // Exactly at the limit, the line feed belongs to the line (no empty line follows).
     EXPECT_EQ(read_all("abc\nd\n", 3), (std::vector<std::string>{"abc", "d"}));
     EXPECT_EQ(read_all("abc\r\nd\n", 3), (std::vector<std::string>{"abc", "d"}));
+    // Lines just below, at and above a limit of more than one 64-byte mask, among short ones
+    // without "!": the runs of lines the reader passes over stop before a line it must cut.
+    const std::string at99(99, 'a'), at100(100, 'b'), at101(101, 'c');
+    EXPECT_EQ(read_all("x\n" + at99 + "\ny\n" + at100 + "\n" + at101 + "\nz!\n", 100),
+              (std::vector<std::string>{"x", at99, "y", at100, at101.substr(0, 100), "c", "z!"}));
     std::string with_nul("a\0b\n", 4);
     EXPECT_EQ(read_all(with_nul, 100), (std::vector<std::string>{std::string("a\0b", 3)}));
 }
@@ -140,6 +197,23 @@ TEST(FileReader, CarriageReturnLineEnds) {
     EXPECT_EQ(read_all(first + "\ru\rv", 1 << 20), (std::vector<std::string>{first, "u", "v"}));
     EXPECT_EQ(read_all("a\n" + std::string(65533, 'x') + "\nb\rc\n", 1 << 20),
               (std::vector<std::string>{"a", std::string(65533, 'x'), "b", "c"}));
+}
+
+// With the openers, a line whose every "!" is quiet is passed over like one without "!". A
+// piece of a line cut at the limit, and a last line without a line end, are still handed out.
+TEST(FileReader, QuietBangsArePassedOver) {
+    const std::string cut(100, 'q');
+    const std::string content = "plain\n"
+                                "a (!B)bold(!b) text!\n"
+                                "  !cmd\n"
+                                "x!if y\n"
+                                "tab\t!z\n"
+                                "w(!be)\n"
+                                "(!i) and (!e)\n" +
+                                cut + "!x\n" + "last (!i) line!";
+    EXPECT_EQ(loud_lines(content), (std::vector<std::string>{"  !cmd", "x!if y", "tab\t!z",
+                                                             "w(!be)", cut, "!x",
+                                                             "last (!i) line!"}));
 }
 
 // Devices and FIFOs are not read: /dev/zero would never end, a FIFO would block in open.
