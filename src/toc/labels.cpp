@@ -1,6 +1,7 @@
 // The label table: one entry per node title, !label and !alias, in source order, so that
 // the pass-2 target counter names the entry of the target being written. Also what !label
 // and !alias do in pass 2.
+#include "chr/byte_search.h"
 #include "chr/chr.h"
 #include "kiv/format.h"
 #include "kiv/output.h"
@@ -130,6 +131,20 @@ bool has_parameters() {
     return words.size() > 2 || (words.size() == 2 && !words[1].empty());
 }
 
+// The name a !label line gives: its parameters with "!/" unescaped and the format's tilde
+// forms. Most names hold neither and are read where the command's words stand; the others
+// are built in a buffer kept from label to label.
+std::string_view label_text() {
+    static std::string room;
+    const std::string_view text = kiv::parameters(room);
+    const bool bang = text.find("!/") != std::string_view::npos;
+    if (!bang && !chr::has_byte_between(text, chr::kNbspMark, chr::kTildeMark, '~')) return text;
+    if (text.data() != room.data()) room.assign(text);
+    if (bang) chr::bang_unescape(room);
+    chr::tilde_forms(room);
+    return room;
+}
+
 }  // namespace
 
 int add_label(std::string_view name, bool is_node, bool popup) {
@@ -175,16 +190,17 @@ void cmd_label() {
     }
     const int number = ++node_table.target_counter;
     if (!writes_label(kiv::fmt())) return;
-    std::string text = kiv::parameters();
-    if (text.find("!/") != std::string::npos) chr::bang_unescape(text);
-    chr::tilde_forms(text);
+    const std::string_view text = label_text();
 
     switch (kiv::fmt()) {
     case Format::stg:
-        chr::remove_soft_hyphen_marks(text);
-        chr::stg_quote(text);
-        out_line((labels_to_index() ? "@symbol ari \"" : "@symbol ar \"") + text + "\"");
+    {
+        std::string quoted(text);
+        chr::remove_soft_hyphen_marks(quoted);
+        chr::stg_quote(quoted);
+        out_line((labels_to_index() ? "@symbol ari \"" : "@symbol ar \"") + quoted + "\"");
         break;
+    }
     case Format::tex: out_tex_label(text); break;
     case Format::pdf:
         // The label too, so that page references to it resolve.
@@ -192,7 +208,7 @@ void cmd_label() {
         out_line(str::concat({"\\pdfdest num ", std::to_string(number), " fitbh"}));
         break;
     case Format::rtf:
-        if (labels_to_index()) out_text("{\\xe\\v " + text + "}");
+        if (labels_to_index()) out_text(str::concat({"{\\xe\\v ", text, "}"}));
         break;
     case Format::html:
     case Format::hh:
@@ -206,17 +222,17 @@ void cmd_label() {
     case Format::win:
     case Format::aqv:
     case Format::wh4:
-        if (labels_to_index()) out_text("K{\\footnote K " + text + "}");
+        if (labels_to_index()) out_text(str::concat({"K{\\footnote K ", text, "}"}));
         if (kiv::settings.win_old_keywords)
             out_line("#{\\footnote # " + chr::winhelp_context_name(text) + "}");
         out_label_footnote(number);
         break;
-    case Format::ldoc: out_line("<label id=\"" + text + "\">"); break;
+    case Format::ldoc: out_line(str::concat({"<label id=\"", text, "\">"})); break;
     case Format::lyx:
         out_line("");
         out_line("\\layout Standard");
         out_line("");
-        out_line("\\begin_inset Label " + text);
+        out_line(str::concat({"\\begin_inset Label ", text}));
         out_line("");
         out_line("\\end_inset");
         out_line("");
