@@ -18,15 +18,25 @@ namespace toc {
 LabelTable label_table;
 detail::LabelNames detail::label_names;
 
+namespace {
+// The room reserved for names: this many bytes a target on average before the buffer of
+// names grows (and moves).
+constexpr size_t kReservedNameBytes = 24;
+}  // namespace
+
 void reset_labels() {
     // Every table is reserved for the most targets there can be: it never moves or copies its
     // entries, and memory is touched only as far as entries are added. The entries' room is
     // kept from run to run.
     std::vector<label_entry> labels = std::move(label_table.labels);
+    std::string names = std::move(label_table.names);
     labels.clear();
+    names.clear();
     label_table = LabelTable{};
     label_table.labels = std::move(labels);
     label_table.labels.reserve(kLabelSlots);
+    label_table.names = std::move(names);
+    label_table.names.reserve(kLabelSlots * kReservedNameBytes);
     label_table.labels.emplace_back();  // slot 0 is never a target
     detail::label_names = detail::LabelNames{};
     detail::label_names.next_same.push_back(0);
@@ -38,7 +48,7 @@ namespace {
 // The name of a pattern: that of its first entry.
 std::string_view pattern_name(int pattern) {
     const detail::LabelNames& n = detail::label_names;
-    return label(n.first_entry[static_cast<size_t>(pattern)]).name;
+    return label(n.first_entry[static_cast<size_t>(pattern)]).name();
 }
 
 // Room in the name index for the most targets there can be, made with the first target of a
@@ -55,8 +65,9 @@ void index_name(const label_entry& e) {
     detail::LabelNames& n = detail::label_names;
     if (n.first_entry.empty()) reserve_name_index(n);
     n.next_same.push_back(0);
-    const uint64_t h = detail::PatternTable::hash(e.name);
-    const int pattern = n.pattern_of.find(e.name, h, pattern_name);
+    const std::string_view name = e.name();
+    const uint64_t h = detail::PatternTable::hash(name);
+    const int pattern = n.pattern_of.find(name, h, pattern_name);
     if (pattern < 0) {
         n.pattern_of.insert(h);  // pattern number first_entry.size()
         n.first_entry.push_back(e.number);
@@ -71,9 +82,18 @@ void index_name(const label_entry& e) {
 // Appends an entry; the caller has checked the capacity.
 int append_target(std::string_view name, bool is_node, bool is_alias, bool popup) {
     const int number = static_cast<int>(label_table.labels.size());
-    // The name is made where the entry stays (a constructed string, not an assignment).
-    label_entry& e = label_table.labels.emplace_back(label_entry{.name = std::string(name)});
-    if (name.find("!/") != std::string_view::npos) str::replace_all(e.name, "!/", "!");
+    // The name joins the buffer of names, "!/" turned into "!" there.
+    std::string& names = label_table.names;
+    const size_t from = names.size();
+    names += name;
+    if (name.find("!/") != std::string_view::npos) {
+        std::string unescaped(name);
+        str::replace_all(unescaped, "!/", "!");
+        names.replace(from, std::string::npos, unescaped);
+    }
+    label_entry& e = label_table.labels.emplace_back();
+    e.name_from = static_cast<uint32_t>(from);
+    e.name_size = static_cast<uint32_t>(names.size() - from);
     e.number = number;
     e.is_node = is_node;
     e.is_alias = is_alias;

@@ -280,7 +280,7 @@ void append_format_link(std::string& out, const label_entry& e, std::string_view
         return;
     case Format::amg:
         append_guide_link(out, stg_escaped(std::string(text)),
-                          stg_escaped(label(owner_entry(e)).name));
+                          stg_escaped(std::string(label(owner_entry(e)).name())));
         return;
     case Format::pch: {
         std::string link;
@@ -368,10 +368,10 @@ void append_link(std::string& out, int entry, bool forced, std::string_view imag
     if (entry <= 0 || entry > label_count()) return;
     const label_entry& e = label(entry);
     // The shown name; its tilde forms are made in a buffer kept from one link to the next.
-    std::string_view text = e.name;
+    std::string_view text = e.name();
     if (chr::find_byte_in(text, 0, kTildeBytes) < text.size()) {
         static std::string formed;
-        formed = e.name;
+        formed = e.name();
         chr::tilde_forms(formed);
         text = formed;
     }
@@ -397,14 +397,14 @@ void detail::append_link_of_plain_name(std::string& out, const label_entry& e, b
                                        std::string_view image, unsigned width,
                                        unsigned height) {
     if (!html_links()) {
-        append_format_link(out, e, e.name, forced);
+        append_format_link(out, e, e.name(), forced);
         return;
     }
     if (image.empty() || kiv::switches.no_images) {
-        detail::append_html_text_link(out, e, e.name);
+        detail::append_html_text_link(out, e, e.name());
         return;
     }
-    append_html_shown_link(out, e, e.name, image, width, height, true);
+    append_html_shown_link(out, e, e.name(), image, width, height, true);
 }
 
 }  // namespace toc

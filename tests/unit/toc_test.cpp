@@ -127,7 +127,7 @@ TEST_F(NodeTableTest, NumbersLinksAndChildren) {
         EXPECT_EQ(e.level, doc[static_cast<size_t>(i - 1)].level);
         EXPECT_EQ(e.prev_node, i - 1);
         EXPECT_EQ(e.next_node, i < 9 ? i + 1 : 0);
-        EXPECT_EQ(toc::label(e.label_number).name, doc[static_cast<size_t>(i - 1)].title);
+        EXPECT_EQ(toc::label(e.label_number).name(), doc[static_cast<size_t>(i - 1)].title);
         EXPECT_EQ(toc::label(e.label_number).node, i);
     }
     EXPECT_EQ(toc::node(1).child_count[1], 1);
@@ -282,7 +282,7 @@ TEST_F(NodeTableTest, LongTitlesAreCutAlikeInBothPassesAndTheLabelTable) {
     const std::string stored = toc::node(1).title;
     EXPECT_EQ(stored.size(), toc::kTitleLength);
     EXPECT_EQ(stored, title.substr(0, toc::kTitleLength));
-    EXPECT_EQ(toc::label(toc::node(1).label_number).name, stored);
+    EXPECT_EQ(toc::label(toc::node(1).label_number).name(), stored);
 
     // A marker that crosses the limit is dropped whole.
     std::string marked;
@@ -502,7 +502,7 @@ TEST_F(NodeTableTest, LabelEntries) {
     EXPECT_EQ(preface.node, 0);
     EXPECT_FALSE(preface.is_node);
     const toc::label_entry& x = toc::label(4);
-    EXPECT_EQ(x.name, "x!y");
+    EXPECT_EQ(x.name(), "x!y");
     EXPECT_EQ(x.number, 4);
     EXPECT_EQ(x.node, 2);
     EXPECT_TRUE(x.is_popup);
