@@ -21,7 +21,7 @@ detail::LabelNames detail::label_names;
 namespace {
 // The room reserved for names: this many bytes a target on average before the buffer of
 // names grows (and moves).
-constexpr size_t kReservedNameBytes = 24;
+constexpr size_t kReservedNameBytes = 64;
 }  // namespace
 
 void reset_labels() {
