@@ -127,12 +127,10 @@ unsigned anchor_byte_mask(const unsigned char* p) {
 #endif
 }
 
-// The room anchor_bytes may write behind the anchor form: it copies sixteen bytes at a time.
-constexpr size_t kAnchorSlack = 16;
-
 // Writes the anchor form of `name` (without the prefix) at `w`, which has room for three
-// bytes a name byte and kAnchorSlack more, and returns its end. A block of sixteen name bytes
-// is classed at once; the runs of kept bytes between the others are copied whole.
+// bytes a name byte and sixteen more (html_anchor_room), and returns its end. A block of
+// sixteen name bytes is classed at once; the runs of kept bytes between the others are copied
+// whole.
 char* anchor_bytes(char* w, std::string_view name) {
     constexpr char kDigits[] = "0123456789ABCDEF";
     for (size_t i = 0; i < name.size(); i += 16) {
@@ -164,10 +162,10 @@ char* anchor_bytes(char* w, std::string_view name) {
     return w;
 }
 
-// Writes the anchor form of `name` at `w`, which has room for the prefix, three bytes a name
-// byte and kAnchorSlack more, and returns its end. An anchor must begin with a letter; an
-// empty name gets the prefix too.
-char* anchor_form(char* w, std::string_view name) {
+}  // namespace
+
+char* write_html_anchor_name(char* w, std::string_view name) {
+    // An anchor must begin with a letter; an empty name gets the prefix too.
     constexpr std::string_view kPrefix = "KIV_";
     if (name.empty() || !ascii_letter(static_cast<unsigned char>(name[0]))) {
         std::memcpy(w, kPrefix.data(), kPrefix.size());
@@ -176,14 +174,12 @@ char* anchor_form(char* w, std::string_view name) {
     return anchor_bytes(w, name);
 }
 
-}  // namespace
-
 void append_html_anchor_name(std::string& out, std::string_view name) {
     // Room for the longest form is made at the end of `out` at once and cut to what was
     // written.
     const size_t start = out.size();
-    out.resize(start + 4 + 3 * name.size() + kAnchorSlack);
-    const char* const end = anchor_form(out.data() + start, name);
+    out.resize(start + html_anchor_room(name.size()));
+    const char* const end = write_html_anchor_name(out.data() + start, name);
     out.resize(static_cast<size_t>(end - out.data()));
 }
 
