@@ -1,7 +1,13 @@
 // The names of link targets in each output format: LaTeX labels, HTML anchors, WinHelp
 // context strings, Texinfo node names and the quoting of names in the hypertext formats.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "chr/byte_sets.h"
 #include "chr/chr.h"
@@ -98,52 +104,83 @@ constexpr std::array<bool, 256> kAnchorBytes = make_anchor_bytes();
 
 namespace {
 
-// A long name, a run of kept bytes at a time.
-void append_long_anchor_name(std::string& out, std::string_view name) {
-    const size_t start = out.size();
-    out.reserve(start + name.size());
-    size_t i = 0;
-    while (i < name.size()) {
-        size_t run = i;
-        while (run < name.size() && kAnchorBytes[static_cast<unsigned char>(name[run])]) ++run;
-        out.append(name, i, run - i);
-        if (run == name.size()) break;
-        append_hex(out, static_cast<unsigned char>(name[run]));
-        i = run + 1;
+// The anchor bytes among the sixteen at `p`, bit i for byte i. With SSE2 all sixteen are
+// classed at once: letters (either case), "0" to ":", "-" and "." are ranges, "_" one byte.
+unsigned anchor_byte_mask(const unsigned char* p) {
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto in_range = [](__m128i b, char lo, char hi) {
+        const __m128i d = _mm_sub_epi8(b, _mm_set1_epi8(lo));
+        return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(static_cast<char>(hi - lo))), d);
+    };
+    const __m128i letters = in_range(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 'z');
+    const __m128i digits = in_range(bytes, '0', ':');
+    const __m128i marks = _mm_or_si128(in_range(bytes, '-', '.'),
+                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letters, digits), marks)));
+#else
+    unsigned mask = 0;
+    for (unsigned i = 0; i < 16; ++i)
+        if (kAnchorBytes[p[i]]) mask |= 1u << i;
+    return mask;
+#endif
+}
+
+// Writes the anchor form of `name` (without the prefix) at `w`, which has room for three
+// bytes a name byte and sixteen more (html_anchor_room), and returns its end. A block of
+// sixteen name bytes is classed at once; the runs of kept bytes between the others are copied
+// whole.
+char* anchor_bytes(char* w, std::string_view name) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    for (size_t i = 0; i < name.size(); i += 16) {
+        const size_t left = std::min<size_t>(16, name.size() - i);
+        // A copy of the block with room behind it, so that a run is copied sixteen bytes at
+        // a time from any place in it.
+        unsigned char block[32] = {};
+        if (left == 16)
+            std::memcpy(block, name.data() + i, 16);
+        else
+            std::memcpy(block, name.data() + i, left);
+        const unsigned live = left == 16 ? 0xFFFFu : (1u << left) - 1;
+        unsigned others = ~anchor_byte_mask(block) & live;
+        size_t from = 0;
+        while (others != 0) {
+            const size_t at = static_cast<size_t>(std::countr_zero(others));
+            others &= others - 1;
+            std::memcpy(w, block + from, 16);
+            w += at - from;
+            const unsigned char c = block[at];
+            *w++ = '_';
+            if (c >= 16) *w++ = kDigits[c >> 4];
+            *w++ = kDigits[c & 15];
+            from = at + 1;
+        }
+        std::memcpy(w, block + from, 16);
+        w += left - from;
     }
-    if (out.size() == start || !ascii_letter(static_cast<unsigned char>(out[start])))
-        out.insert(start, "KIV_");
+    return w;
 }
 
 }  // namespace
 
-void append_html_anchor_name(std::string& out, std::string_view name) {
-    // A name of up to this many bytes is built in a buffer of its own and appended at once,
-    // with room in front for the prefix.
-    constexpr size_t kShortName = 128;
-    constexpr std::string_view kPrefix = "KIV_";
-    if (name.size() > kShortName) return append_long_anchor_name(out, name);
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    char buffer[kPrefix.size() + 3 * kShortName];
-    char* const begin = buffer + kPrefix.size();
-    char* w = begin;
-    for (const char ch : name) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (kAnchorBytes[c]) {
-            *w++ = ch;
-            continue;
-        }
-        *w++ = '_';
-        if (c >= 16) *w++ = kDigits[c >> 4];
-        *w++ = kDigits[c & 15];
-    }
+char* write_html_anchor_name(char* w, std::string_view name) {
     // An anchor must begin with a letter; an empty name gets the prefix too.
-    char* from = begin;
-    if (w == begin || !ascii_letter(static_cast<unsigned char>(*begin))) {
-        from = buffer;
-        std::memcpy(from, kPrefix.data(), kPrefix.size());
+    constexpr std::string_view kPrefix = "KIV_";
+    if (name.empty() || !ascii_letter(static_cast<unsigned char>(name[0]))) {
+        std::memcpy(w, kPrefix.data(), kPrefix.size());
+        w += kPrefix.size();
     }
-    out.append(from, static_cast<size_t>(w - from));
+    return anchor_bytes(w, name);
+}
+
+void append_html_anchor_name(std::string& out, std::string_view name) {
+    // Room for the longest form is made at the end of `out` at once and cut to what was
+    // written.
+    const size_t start = out.size();
+    out.resize(start + html_anchor_room(name.size()));
+    const char* const end = write_html_anchor_name(out.data() + start, name);
+    out.resize(static_cast<size_t>(end - out.data()));
 }
 
 std::string html_anchor_name(std::string_view name) {

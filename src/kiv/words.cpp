@@ -320,6 +320,30 @@ std::string parameters() {
     return out;
 }
 
+std::string_view parameters(std::string& room) { return word_list.words.joined(1, room); }
+
+std::string_view Words::joined(size_t first, std::string& room) const {
+    const size_t n = size();
+    if (first >= n) return {};
+    info(n - 1);  // settles the deferred text before the buffer is read
+    const char* const text = text_.data();
+    const size_t begin = info(first).begin;
+    size_t end = begin + info(first).size;
+    for (size_t i = first + 1; i < n; ++i) {
+        const Word& w = info(i);
+        if (end >= text_.size() || text[end] != ' ' || w.begin != end + 1) {
+            room.clear();
+            for (size_t j = first; j < n; ++j) {
+                if (j > first) room += ' ';
+                room += (*this)[j];
+            }
+            return room;
+        }
+        end = w.begin + w.size;
+    }
+    return std::string_view(text + begin, end - begin);
+}
+
 std::string_view word_at(size_t n) {
     return n < word_list.words.size() ? word_list.words[n] : std::string_view();
 }

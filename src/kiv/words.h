@@ -109,6 +109,9 @@ public:
     }
     size_t capacity() const { return text_.capacity(); }
     std::vector<std::string> strings() const;
+    // Words `first` onwards joined by single blanks: a view of the buffer where they stand
+    // there one blank apart (a command line typed that way), else built in `room`.
+    std::string_view joined(size_t first, std::string& room) const;
 
     // Splits the line at blanks and tabs and appends up to `room` of its words; true when
     // words were left over.
@@ -143,6 +146,9 @@ void add_words(std::string_view line);
 void clear_words();
 // The parameters of the current command line: words 1 onwards joined by single blanks.
 std::string parameters();
+// The same text as a view: of the word buffer where the words already stand joined there,
+// else of `room`, where it is built. Valid until the list or `room` next changes.
+std::string_view parameters(std::string& room);
 // Word n of the list, or an empty text.
 std::string_view word_at(size_t n);
 

@@ -245,7 +245,7 @@ void build_trie(ReferenceIndex& x) {
     x.names_hold_marker_bytes = false;
     size_t name_bytes = 0;
     for (size_t p = 0; p < count; ++p) {
-        name[p] = label(names.first_entry[p]).name;
+        name[p] = label(names.first_entry[p]).name();
         name_bytes += name[p].size();
         run[p] = static_cast<int>(p);
         x.length[p] = static_cast<int>(name[p].size());
@@ -368,7 +368,7 @@ bool scan_may_change_text() {
         {'~', chr::kNbspMark, chr::kTildeMark, static_cast<unsigned char>(kEsc), kMarkerCode});
     const detail::LabelNames& names = detail::label_names;
     for (size_t p = 0; p < names.first_entry.size(); ++p) {
-        const std::string_view name = label(names.first_entry[p]).name;
+        const std::string_view name = label(names.first_entry[p]).name();
         if (chr::find_byte_in(name, 0, kChanging) < name.size()) return true;
     }
     return false;
@@ -532,7 +532,7 @@ bool overlaps(const std::vector<Span>& spans, size_t pos, size_t len) {
 // either. Reads the text from pos - 3 to pos + len.
 bool stands_alone(std::string_view t, size_t pos, size_t len, int e) {
     if (inside_code(t, pos)) return false;
-    if (pos >= 1 && inside_code(t, pos - 1) && t.compare(pos - 1, len, label(e).name) == 0)
+    if (pos >= 1 && inside_code(t, pos - 1) && t.compare(pos - 1, len, label(e).name()) == 0)
         return false;
     if (pos > 0 && !kBoundary[byte_at(t, pos - 1)]) return false;
     if (pos + len < t.size() && !kBoundary[byte_at(t, pos + len)]) return false;
@@ -801,7 +801,7 @@ void append_replacement(std::string& out, int entry, bool forced, std::string_vi
     label_entry& e = label_table.labels[static_cast<size_t>(entry)];
     e.referenced = true;
     if (!forced && e.node == current_node())
-        out += e.name;
+        out += e.name();
     else if (!index_state.names_hold_tilde_bytes)  // the names of the scan's trie
         detail::append_link_of_plain_name(out, e, forced, image, width, height);
     else

@@ -349,7 +349,7 @@ void heading_pch(const node_entry& e, int level, const std::string& title,
         int last = label_count();
         int owner = node_table.current_node;
         for (int i = e.label_number; i <= last && label(i).node == owner; ++i) {
-            std::string name = label(i).name;
+            std::string name(label(i).name());
             remove_hyphen_marks(name);
             str::replace_all(name, "\"", "_0x20_");
             str::replace_all(name, "Copyright", "Copy-Right");
@@ -372,7 +372,7 @@ void heading_tvh(const node_entry& e, const std::string& title, const std::strin
         int owner = node_table.current_node;
         for (int i = e.label_number; i <= last && label(i).node == owner; ++i) {
             if (i > e.label_number) topic += ',';
-            topic += tvh_identifier(label(i).name);
+            topic += tvh_identifier(label(i).name());
         }
     }
     out_line(topic);
@@ -550,10 +550,10 @@ void write_node_targets() {
             const label_entry& a = label(i);
             if (!a.is_alias) continue;
             // The name as links to it show it, so that anchor and link agree.
-            std::string name = a.name;
+            std::string name(a.name());
             chr::tilde_forms(name);
             switch (f) {
-            case Format::stg: out_line("@alias \"" + stg_quoted(a.name) + "\""); break;
+            case Format::stg: out_line("@alias \"" + stg_quoted(a.name()) + "\""); break;
             case Format::tex: out_line("\\label{" + chr::tex_label_name(name) + "}"); break;
             case Format::pdf:
                 // Its own destination too: links to the alias jump to its number.
@@ -561,7 +561,7 @@ void write_node_targets() {
                 out_line(str::strf("\\pdfdest num %d fitbh", a.number));
                 break;
             case Format::rtf:
-                if (aliases_to_index()) out_text("{\\xe\\v " + a.name + "}");
+                if (aliases_to_index()) out_text(str::concat({"{\\xe\\v ", a.name(), "}"}));
                 break;
             case Format::html:
             case Format::hh:
@@ -570,12 +570,12 @@ void write_node_targets() {
             case Format::win:
             case Format::aqv:
             case Format::wh4:
-                if (aliases_to_index()) out_line("K{\\footnote K " + a.name + "}");
+                if (aliases_to_index()) out_line(str::concat({"K{\\footnote K ", a.name(), "}"}));
                 out_line("#{\\footnote # " + alias_help_id(a.number) + "}");
                 if (kiv::settings.win_old_keywords)
-                    out_line("#{\\footnote # " + chr::winhelp_topic_name(a.name) + "}");
+                    out_line("#{\\footnote # " + chr::winhelp_topic_name(a.name()) + "}");
                 break;
-            case Format::ldoc: out_line("<label id=\"" + a.name + "\">"); break;
+            case Format::ldoc: out_line(str::concat({"<label id=\"", a.name(), "\">"})); break;
             default: break;
             }
         }

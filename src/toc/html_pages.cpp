@@ -308,7 +308,7 @@ void write_node_button(int index, Button b, std::string_view text) {
         return;
     }
     // The name as links show it: a name without a tilde or its marks is that already.
-    const std::string& label_name = label(entry).name;
+    const std::string_view label_name = label(entry).name();
     std::string_view name = label_name;
     if (chr::find_byte_in(label_name, 0, kTildeBytes) != label_name.size()) {
         static std::string formed;  // kept from one button to the next

@@ -1,6 +1,7 @@
 // The label table: one entry per node title, !label and !alias, in source order, so that
 // the pass-2 target counter names the entry of the target being written. Also what !label
 // and !alias do in pass 2.
+#include "chr/byte_search.h"
 #include "chr/chr.h"
 #include "kiv/format.h"
 #include "kiv/output.h"
@@ -17,15 +18,25 @@ namespace toc {
 LabelTable label_table;
 detail::LabelNames detail::label_names;
 
+namespace {
+// The room reserved for names: this many bytes a target on average before the buffer of
+// names grows (and moves).
+constexpr size_t kReservedNameBytes = 64;
+}  // namespace
+
 void reset_labels() {
     // Every table is reserved for the most targets there can be: it never moves or copies its
     // entries, and memory is touched only as far as entries are added. The entries' room is
     // kept from run to run.
     std::vector<label_entry> labels = std::move(label_table.labels);
+    std::string names = std::move(label_table.names);
     labels.clear();
+    names.clear();
     label_table = LabelTable{};
     label_table.labels = std::move(labels);
     label_table.labels.reserve(kLabelSlots);
+    label_table.names = std::move(names);
+    label_table.names.reserve(kLabelSlots * kReservedNameBytes);
     label_table.labels.emplace_back();  // slot 0 is never a target
     detail::label_names = detail::LabelNames{};
     detail::label_names.next_same.push_back(0);
@@ -37,7 +48,7 @@ namespace {
 // The name of a pattern: that of its first entry.
 std::string_view pattern_name(int pattern) {
     const detail::LabelNames& n = detail::label_names;
-    return label(n.first_entry[static_cast<size_t>(pattern)]).name;
+    return label(n.first_entry[static_cast<size_t>(pattern)]).name();
 }
 
 // Room in the name index for the most targets there can be, made with the first target of a
@@ -54,8 +65,9 @@ void index_name(const label_entry& e) {
     detail::LabelNames& n = detail::label_names;
     if (n.first_entry.empty()) reserve_name_index(n);
     n.next_same.push_back(0);
-    const uint64_t h = detail::PatternTable::hash(e.name);
-    const int pattern = n.pattern_of.find(e.name, h, pattern_name);
+    const std::string_view name = e.name();
+    const uint64_t h = detail::PatternTable::hash(name);
+    const int pattern = n.pattern_of.find(name, h, pattern_name);
     if (pattern < 0) {
         n.pattern_of.insert(h);  // pattern number first_entry.size()
         n.first_entry.push_back(e.number);
@@ -70,9 +82,18 @@ void index_name(const label_entry& e) {
 // Appends an entry; the caller has checked the capacity.
 int append_target(std::string_view name, bool is_node, bool is_alias, bool popup) {
     const int number = static_cast<int>(label_table.labels.size());
-    // The name is made where the entry stays (a constructed string, not an assignment).
-    label_entry& e = label_table.labels.emplace_back(label_entry{.name = std::string(name)});
-    if (name.find("!/") != std::string_view::npos) str::replace_all(e.name, "!/", "!");
+    // The name joins the buffer of names, "!/" turned into "!" there.
+    std::string& names = label_table.names;
+    const size_t from = names.size();
+    names += name;
+    if (name.find("!/") != std::string_view::npos) {
+        std::string unescaped(name);
+        str::replace_all(unescaped, "!/", "!");
+        names.replace(from, std::string::npos, unescaped);
+    }
+    label_entry& e = label_table.labels.emplace_back();
+    e.name_from = static_cast<uint32_t>(from);
+    e.name_size = static_cast<uint32_t>(names.size() - from);
     e.number = number;
     e.is_node = is_node;
     e.is_alias = is_alias;
@@ -130,6 +151,20 @@ bool has_parameters() {
     return words.size() > 2 || (words.size() == 2 && !words[1].empty());
 }
 
+// The name a !label line gives: its parameters with "!/" unescaped and the format's tilde
+// forms. Most names hold neither and are read where the command's words stand; the others
+// are built in a buffer kept from label to label.
+std::string_view label_text() {
+    static std::string room;
+    const std::string_view text = kiv::parameters(room);
+    const bool bang = text.find("!/") != std::string_view::npos;
+    if (!bang && !chr::has_byte_between(text, chr::kNbspMark, chr::kTildeMark, '~')) return text;
+    if (text.data() != room.data()) room.assign(text);
+    if (bang) chr::bang_unescape(room);
+    chr::tilde_forms(room);
+    return room;
+}
+
 }  // namespace
 
 int add_label(std::string_view name, bool is_node, bool popup) {
@@ -175,16 +210,17 @@ void cmd_label() {
     }
     const int number = ++node_table.target_counter;
     if (!writes_label(kiv::fmt())) return;
-    std::string text = kiv::parameters();
-    if (text.find("!/") != std::string::npos) chr::bang_unescape(text);
-    chr::tilde_forms(text);
+    const std::string_view text = label_text();
 
     switch (kiv::fmt()) {
     case Format::stg:
-        chr::remove_soft_hyphen_marks(text);
-        chr::stg_quote(text);
-        out_line((labels_to_index() ? "@symbol ari \"" : "@symbol ar \"") + text + "\"");
+    {
+        std::string quoted(text);
+        chr::remove_soft_hyphen_marks(quoted);
+        chr::stg_quote(quoted);
+        out_line((labels_to_index() ? "@symbol ari \"" : "@symbol ar \"") + quoted + "\"");
         break;
+    }
     case Format::tex: out_tex_label(text); break;
     case Format::pdf:
         // The label too, so that page references to it resolve.
@@ -192,7 +228,7 @@ void cmd_label() {
         out_line(str::concat({"\\pdfdest num ", std::to_string(number), " fitbh"}));
         break;
     case Format::rtf:
-        if (labels_to_index()) out_text("{\\xe\\v " + text + "}");
+        if (labels_to_index()) out_text(str::concat({"{\\xe\\v ", text, "}"}));
         break;
     case Format::html:
     case Format::hh:
@@ -206,17 +242,17 @@ void cmd_label() {
     case Format::win:
     case Format::aqv:
     case Format::wh4:
-        if (labels_to_index()) out_text("K{\\footnote K " + text + "}");
+        if (labels_to_index()) out_text(str::concat({"K{\\footnote K ", text, "}"}));
         if (kiv::settings.win_old_keywords)
             out_line("#{\\footnote # " + chr::winhelp_context_name(text) + "}");
         out_label_footnote(number);
         break;
-    case Format::ldoc: out_line("<label id=\"" + text + "\">"); break;
+    case Format::ldoc: out_line(str::concat({"<label id=\"", text, "\">"})); break;
     case Format::lyx:
         out_line("");
         out_line("\\layout Standard");
         out_line("");
-        out_line("\\begin_inset Label " + text);
+        out_line(str::concat({"\\begin_inset Label ", text}));
         out_line("");
         out_line("\\end_inset");
         out_line("");

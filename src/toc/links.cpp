@@ -2,6 +2,7 @@
 // lookups that explicit links make.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,17 +83,46 @@ bool merged_into_parent(const node_entry& n) {
     return (n.level == 2 && m[2]) || (n.level == 3 && m[3]) || (n.level == 4 && m[4]);
 }
 
-void append_anchor(std::string& out, std::string_view text) {
+// The text an anchor is named from: the shown text without its tags.
+std::string_view anchor_text(std::string_view text) {
     // Only a text with a tag has tags to strip.
-    if (text.find('<') == std::string_view::npos) {
-        chr::append_html_anchor_name(out, text);
-        return;
-    }
+    if (text.find('<') == std::string_view::npos) return text;
     static std::string plain;  // kept from one link to the next
     plain = text;
     sty::sty_strip_html_tags(plain);
-    chr::append_html_anchor_name(out, plain);
+    return plain;
 }
+
+void append_anchor(std::string& out, std::string_view text) {
+    chr::append_html_anchor_name(out, anchor_text(text));
+}
+
+// A link written into room made at the end of `out` at once for its longest form: the pieces
+// are copied without a test of the room each, and `out` is cut to what was written when the
+// writer goes. The pieces must not lie in `out`.
+class LinkWriter {
+public:
+    LinkWriter(std::string& out, size_t most) : out_(out) {
+        const size_t start = out.size();
+        out.resize(start + most);
+        w_ = out.data() + start;
+    }
+    LinkWriter(const LinkWriter&) = delete;
+    LinkWriter& operator=(const LinkWriter&) = delete;
+    ~LinkWriter() { out_.resize(static_cast<size_t>(w_ - out_.data())); }
+
+    void put(char c) { *w_++ = c; }
+    void put(std::string_view s) {
+        if (s.empty()) return;
+        std::memcpy(w_, s.data(), s.size());
+        w_ += s.size();
+    }
+    void put_anchor(std::string_view name) { w_ = chr::write_html_anchor_name(w_, name); }
+
+private:
+    std::string& out_;
+    char* w_;
+};
 
 // The start of the links to each page written by the automatic references: `<a href="`, the
 // page's file and its suffix, made at the first such link to the page. Page files are named
@@ -194,7 +224,8 @@ void append_html_link(std::string& out, const label_entry& e, std::string_view t
 
 namespace {
 
-// append_html_link without an image, the start of the href taken from `page_href`.
+// append_html_link without an image, the start of the href taken from `page_href`, written
+// at once.
 void append_html_text_link(std::string& out, const label_entry& e, std::string_view text) {
     const int page = html_page_of(e.node);
     const HrefStart href = page_href(page);
@@ -203,27 +234,22 @@ void append_html_text_link(std::string& out, const label_entry& e, std::string_v
         return;
     }
     const bool label_form = !e.is_node && !e.is_alias;
-    if (!label_form && is_current_html_file(href.file)) {
-        out += kHrefOpen;
-        out += '#';
-        append_anchor(out, text);
-    } else {
-        out += href.start;
-        if (label_form || merged_into_parent(node(e.node))) {
-            out += '#';
-            append_anchor(out, text);
-        }
-    }
+    const bool on_this_page = !label_form && is_current_html_file(href.file);
+    const bool with_anchor = on_this_page || label_form || merged_into_parent(node(e.node));
+    const std::string_view anchor = with_anchor ? anchor_text(text) : std::string_view();
     const std::string_view target = html_frame_target_attr();
-    if (target.empty()) {
-        out += "\">";
-    } else {
-        out += '"';
-        out += target;
-        out += '>';
+    LinkWriter w(out, href.start.size() + 1 + chr::html_anchor_room(anchor.size()) +
+                          target.size() + 2 + text.size() + 4);
+    w.put(on_this_page ? kHrefOpen : href.start);
+    if (with_anchor) {
+        w.put('#');
+        w.put_anchor(anchor);
     }
-    out += text;
-    out += "</a>";
+    w.put('"');
+    w.put(target);
+    w.put('>');
+    w.put(text);
+    w.put("</a>");
 }
 
 }  // namespace
@@ -280,7 +306,7 @@ void append_format_link(std::string& out, const label_entry& e, std::string_view
         return;
     case Format::amg:
         append_guide_link(out, stg_escaped(std::string(text)),
-                          stg_escaped(label(owner_entry(e)).name));
+                          stg_escaped(std::string(label(owner_entry(e)).name())));
         return;
     case Format::pch: {
         std::string link;
@@ -368,10 +394,10 @@ void append_link(std::string& out, int entry, bool forced, std::string_view imag
     if (entry <= 0 || entry > label_count()) return;
     const label_entry& e = label(entry);
     // The shown name; its tilde forms are made in a buffer kept from one link to the next.
-    std::string_view text = e.name;
+    std::string_view text = e.name();
     if (chr::find_byte_in(text, 0, kTildeBytes) < text.size()) {
         static std::string formed;
-        formed = e.name;
+        formed = e.name();
         chr::tilde_forms(formed);
         text = formed;
     }
@@ -397,14 +423,14 @@ void detail::append_link_of_plain_name(std::string& out, const label_entry& e, b
                                        std::string_view image, unsigned width,
                                        unsigned height) {
     if (!html_links()) {
-        append_format_link(out, e, e.name, forced);
+        append_format_link(out, e, e.name(), forced);
         return;
     }
     if (image.empty() || kiv::switches.no_images) {
-        detail::append_html_text_link(out, e, e.name);
+        detail::append_html_text_link(out, e, e.name());
         return;
     }
-    append_html_shown_link(out, e, e.name, image, width, height, true);
+    append_html_shown_link(out, e, e.name(), image, width, height, true);
 }
 
 }  // namespace toc

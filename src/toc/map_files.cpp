@@ -169,12 +169,12 @@ bool check_targets() {
     if (!checked_format(kiv::fmt())) return true;
     bool found = false;
     cli::show_status("Checking nodes, labels and aliases...");
-    auto label_name = [](int n) -> std::string_view { return label(n).name; };
+    auto label_name = [](int n) -> std::string_view { return label(n).name(); };
     for_equal_pairs(1, label_count(), label_name, [&](int i, int j) {
         found = true;
         const label_entry& a = label(i);
         const label_entry& b = label(j);
-        msg::msg_fatal_global(str::strf("label \"%s\" used twice", a.name.c_str()));
+        msg::msg_fatal_global(str::strf("label \"%s\" used twice", std::string(a.name()).c_str()));
         msg::msg_note_global(str::strf("1. %s%s", target_kind(a).c_str(), target_place(a).c_str()));
         msg::msg_note_global(str::strf("2. %s%s", target_kind(b).c_str(), target_place(b).c_str()));
     });
@@ -201,7 +201,7 @@ bool check_unreferenced() {
         const label_entry& e = label(n);
         if (e.is_node || e.referenced) continue;
         msg::msg_note_global(str::strf("label/alias '%s' in node '%s' wasn't referenced",
-                                       e.name.c_str(), node(e.node).title.c_str()));
+                                       std::string(e.name()).c_str(), node(e.node).title.c_str()));
     }
     return true;
 }

@@ -205,11 +205,13 @@ bool check_unreferenced();
 
 // ---- Labels ----------------------------------------------------------------------------
 
-// 40 bytes (the node index fits in 16 bits, the flags take a bit each): 64K targets stay
-// within 3 MB, touched only as far as the table is filled.
+// 16 bytes (the name lies in the table's buffer of names, the node index fits in 16 bits, the
+// flags take a bit each): 64K targets stay within 1 MB besides their names, touched only as
+// far as the table is filled.
 struct label_entry {
-    std::string name;  // "!/" already turned into "!"
-    int number = 0;    // own index in the label table
+    // The name ("!/" already turned into "!"): where it lies in LabelTable::names, its size.
+    uint32_t name_from = 0, name_size = 0;
+    int number = 0;  // own index in the label table
     // Node table index of the node the target belongs to (0: the root).
     node_entry::index16 node = 0;
     bool in_appendix : 1 = false;
@@ -218,15 +220,26 @@ struct label_entry {
     bool is_alias : 1 = false;
     bool ignore_links : 1 = false, ignore_index : 1 = false;
     bool referenced : 1 = false;
+
+    // A view valid until the next target is added.
+    std::string_view name() const;
 };
 
 struct LabelTable {
     // labels[0] is an unused placeholder. The room for all kLabelSlots entries is reserved at
     // the reset: the entries never move, and only the pages the entries fill are touched.
     std::vector<label_entry> labels;
+    // The names of all entries one after another, each stored once; room for names of some
+    // length is reserved at the reset in the same way. (A line holds at most a few KB, so 64K
+    // names lie within 32-bit offsets.)
+    std::string names;
 };
 extern LabelTable label_table;
 void reset_labels();
+
+inline std::string_view label_entry::name() const {
+    return std::string_view(label_table.names.data() + name_from, name_size);
+}
 
 inline int label_count() {
     return label_table.labels.empty() ? 0 : static_cast<int>(label_table.labels.size()) - 1;

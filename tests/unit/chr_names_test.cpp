@@ -63,6 +63,37 @@ TEST(ChrNames, HtmlAnchorName) {
     }
 }
 
+// Every byte value at every place of names that end before, at and after sixteen-byte blocks:
+// the kept bytes are exactly [A-Za-z0-9-_:.], the others "_%X", and the bytes around stay.
+TEST(ChrNames, HtmlAnchorNameEveryByteAtEveryPlace) {
+    auto kept = [](unsigned char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '_' || c == ':' || c == '.';
+    };
+    const char* hex = "0123456789ABCDEF";
+    for (size_t size : {1, 15, 16, 17, 33}) {
+        for (size_t at = 1; at < size; ++at) {
+            for (int b = 0; b < 256; ++b) {
+                const unsigned char c = static_cast<unsigned char>(b);
+                std::string name(size, 'x');
+                name[at] = static_cast<char>(c);
+                std::string form(1, static_cast<char>(c));
+                if (!kept(c)) {
+                    form = "_";
+                    if (c >= 16) form += hex[c >> 4];
+                    form += hex[c & 15];
+                }
+                const std::string want = std::string(at, 'x') + form + std::string(size - at - 1, 'x');
+                ASSERT_EQ(chr::html_anchor_name(name), want) << size << " " << at << " " << b;
+            }
+        }
+    }
+    // Appended behind text already there, which stays as it was.
+    std::string out = "<a name=\"";
+    chr::append_html_anchor_name(out, "9 lives");
+    EXPECT_EQ(out, "<a name=\"KIV_9_20lives");
+}
+
 TEST(ChrNames, WinhelpContextAndTopicNames) {
     kiv::reset_all();
     EXPECT_EQ(chr::winhelp_context_name("Hello, World"), "Hello_2C_World");

@@ -450,7 +450,7 @@ TEST_F(Pass1Test, LabelNamesAreStoredInTheFormsOfTheFormat) {
         in_document();
         feed({c.line});
         ASSERT_EQ(toc::label_count(), 1) << c.line;
-        EXPECT_EQ(toc::label(1).name, c.name) << c.line;
+        EXPECT_EQ(toc::label(1).name(), c.name) << c.line;
     }
 }
 

@@ -440,7 +440,7 @@ TEST_F(RefsTest, LongNamesAreStoredWhole) {
     const std::string name(500, 'x');
     node("Text");
     label(name);
-    EXPECT_EQ(toc::label(2).name, name);
+    EXPECT_EQ(toc::label(2).name(), name);
     inside(0);
     EXPECT_EQ(scan("[" + name + "]"), "[<ref id=\"" + name + "\" name=\"" + name + "\">]");
 }
@@ -527,7 +527,7 @@ std::string plain_rule(std::string text, bool forced) {
         for (int i = 1; i <= toc::label_count(); ++i) {
             const toc::label_entry& e = toc::label(i);
             if (e.ignore_links && !forced) continue;
-            const std::string& name = e.name;
+            const std::string name(e.name());
             size_t pos = text.find(name);
             while (pos != std::string::npos) {
                 if (pos >= 2 && text[pos - 2] == '\x1b' &&
@@ -552,7 +552,7 @@ std::string plain_rule(std::string text, bool forced) {
         if (best == 0 || slots.size() == 199) break;
         const toc::label_entry& e = toc::label(best);
         std::string repl = (!forced && e.node == toc::current_node())
-                               ? e.name
+                               ? std::string(e.name())
                                : toc::make_link(best, forced);
         const int s = static_cast<int>(slots.size());
         std::string marker{'\x1b', '\x02', static_cast<char>(0x21 + (s >= 93 ? s + 2 : s)), '\x1b'};

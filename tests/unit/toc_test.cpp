@@ -127,7 +127,7 @@ TEST_F(NodeTableTest, NumbersLinksAndChildren) {
         EXPECT_EQ(e.level, doc[static_cast<size_t>(i - 1)].level);
         EXPECT_EQ(e.prev_node, i - 1);
         EXPECT_EQ(e.next_node, i < 9 ? i + 1 : 0);
-        EXPECT_EQ(toc::label(e.label_number).name, doc[static_cast<size_t>(i - 1)].title);
+        EXPECT_EQ(toc::label(e.label_number).name(), doc[static_cast<size_t>(i - 1)].title);
         EXPECT_EQ(toc::label(e.label_number).node, i);
     }
     EXPECT_EQ(toc::node(1).child_count[1], 1);
@@ -282,7 +282,7 @@ TEST_F(NodeTableTest, LongTitlesAreCutAlikeInBothPassesAndTheLabelTable) {
     const std::string stored = toc::node(1).title;
     EXPECT_EQ(stored.size(), toc::kTitleLength);
     EXPECT_EQ(stored, title.substr(0, toc::kTitleLength));
-    EXPECT_EQ(toc::label(toc::node(1).label_number).name, stored);
+    EXPECT_EQ(toc::label(toc::node(1).label_number).name(), stored);
 
     // A marker that crosses the limit is dropped whole.
     std::string marked;
@@ -502,7 +502,7 @@ TEST_F(NodeTableTest, LabelEntries) {
     EXPECT_EQ(preface.node, 0);
     EXPECT_FALSE(preface.is_node);
     const toc::label_entry& x = toc::label(4);
-    EXPECT_EQ(x.name, "x!y");
+    EXPECT_EQ(x.name(), "x!y");
     EXPECT_EQ(x.number, 4);
     EXPECT_EQ(x.node, 2);
     EXPECT_TRUE(x.is_popup);
@@ -516,6 +516,22 @@ TEST_F(NodeTableTest, LabelEntries) {
     EXPECT_EQ(toc::label_count(), 6);
 }
 
+// Names beyond the room reserved for them (the buffer of names moves as it grows) are read
+// whole, the first ones too, and are found by name; a reset leaves none of them behind.
+TEST_F(NodeTableTest, LabelNamesOutgrowTheirReservedRoom) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 6000; ++i)
+        names.push_back(std::string(1000, static_cast<char>('a' + i % 26)) + std::to_string(i));
+    for (size_t i = 0; i < names.size(); ++i)
+        ASSERT_EQ(toc::add_label(names[i], false, false), static_cast<int>(i + 1));
+    EXPECT_EQ(toc::label(1).name(), names[0]);
+    EXPECT_EQ(toc::label(6000).name(), names[5999]);
+    EXPECT_EQ(toc::find_label(names[1500]).number, 1501);
+    toc::reset_labels();
+    EXPECT_EQ(toc::add_label("short", false, false), 1);
+    EXPECT_EQ(toc::label(1).name(), "short");
+    EXPECT_FALSE(toc::find_label(names[0]).found);
+}
 TEST_F(NodeTableTest, TheLabelTableHoldsAtMost65535Targets) {
     for (int i = 1; i < toc::kLabelSlots; ++i) ASSERT_EQ(toc::add_label("L", false, false), i);
     EXPECT_EQ(toc::add_label("more", false, false), 0);

@@ -147,6 +147,44 @@ TEST(Words, SetInsertAndEraseKeepTheOtherWords) {
     EXPECT_EQ(w.strings(), std::vector<std::string>{"again"});
 }
 
+// The parameters as a view: read where the words stand one blank apart in the buffer, built
+// in the caller's room where blanks or tabs differ, a word was replaced or lines were joined.
+TEST(Words, ParametersViewEqualsTheJoinedWords) {
+    Capture c(Format::asc);
+    const std::string long_word(200, 'x');
+    struct Case {
+        std::vector<std::string> lines;
+        std::string joined;
+        bool in_buffer;
+    };
+    const Case cases[] = {
+        {{"!label Setting 1.1"}, "Setting 1.1", true},
+        {{"!label one"}, "one", true},
+        {{"!label"}, "", true},
+        {{"!label  a\tb   c  "}, "a b c", false},
+        {{"!label a", "b c"}, "a b c", true},
+        {{"!label " + long_word + " end"}, long_word + " end", true},
+        {{"!label a  " + long_word}, "a " + long_word, false},
+    };
+    for (const Case& k : cases) {
+        kiv::clear_words();
+        for (const std::string& line : k.lines) kiv::add_words(line);
+        std::string room = "stale";
+        const std::string_view got = kiv::parameters(room);
+        EXPECT_EQ(got, k.joined) << k.lines[0];
+        EXPECT_EQ(got, kiv::parameters()) << k.lines[0];
+        if (!k.joined.empty()) {
+            EXPECT_EQ(got.data() != room.data(), k.in_buffer) << k.lines[0];
+        }
+    }
+    kiv::clear_words();
+    kiv::add_words("!label first second third");
+    kiv::word_list.words.set(2, "middle");
+    std::string room;
+    EXPECT_EQ(kiv::parameters(room), "first middle third");
+    kiv::clear_words();
+}
+
 // The word table keeps its room after the list is emptied: a shorter list that follows a
 // long one holds only its own words, whether they were split, added, inserted or removed,
 // and a list swapped with another takes its words along.
