@@ -308,10 +308,30 @@ struct Writer {
     // The first line. The line buffer is the one the paragraph before left (line_room), with
     // room for a full line, so that appending words does not grow it step by step; a step of
     // a finished line may swap in a buffer of its own, which has room for a line like it.
-    void start_paragraph(std::string_view start) {
+    void start_paragraph(std::string start) {
         if (takes_room) line_room_taken = true;
         line.reserve(static_cast<size_t>(std::max(width, 0)) * 2 + 32);
-        set_line(start);
+        if (is_marker_prefix(f)) {
+            first_prefix = std::move(start);
+            set_prefixed_line(first_prefix);
+        } else {
+            set_line(start);
+        }
+    }
+
+    // In the formats whose line starts are markup (is_marker_prefix) the start is kept out of
+    // the line: the line's conversions leave it alone, and it is written ahead of the line.
+    // On the line it takes the room of a marker (four bytes, as wide as they are long in
+    // these formats), so that the lines are filled as when the start stood there as one.
+    static constexpr int kPrefixRoom = 4;
+    std::string first_prefix;  // the start of the first line
+    std::string_view prefix;   // the start of the line being built: first_prefix or next_start
+
+    // Starts a line of a format of markup starts with nothing on it but the start `p`.
+    void set_prefixed_line(std::string_view p) {
+        prefix = p;
+        set_line({});
+        if (!p.empty()) length = kPrefixRoom;
     }
     // Gives the line buffer back for the next paragraph.
     void end_paragraph_lines() {
@@ -437,9 +457,6 @@ struct Writer {
             s = fit_right(s, width);
         }
 
-        // Protected line prefixes are made only for the start of a line: the format's own
-        // conversions add none.
-        const bool prefix_possible = may_hold(kWordEsc);
         convert_for_format(s);
 
         if (justify && !forced && !last && !aligned() && justifies_itself(f)) {
@@ -452,7 +469,7 @@ struct Writer {
         // Protected spaces have done their work once the line is filled and justified.
         if (may_hold(kWordProtectedSpace)) str::string_replace_char(s, kProtectedSpace, ' ');
 
-        // Placeholder texts and prefixes are markers. What they expand to may hold any byte,
+        // Placeholder texts are markers. What they expand to may hold any byte,
         // unless no entry's text holds a marker byte: then the line holds no marker byte it
         // did not hold before, and no style marker where the format's conversions have
         // already made the styles' codes.
@@ -460,8 +477,7 @@ struct Writer {
         if (may_hold(kWordEsc)) {
             const bool plain_texts = !par::par_texts_hold_marker_bytes();
             const bool texts = par::par_expand(s);
-            const bool prefixes = prefix_possible && par::par_expand_prefix(s);
-            if ((texts || prefixes) && !plain_texts) {
+            if (texts && !plain_texts) {
                 bytes = 0xFF;
                 restyle = true;
             }
@@ -495,8 +511,14 @@ struct Writer {
         }
         const bool effects = !switches.no_effects;
         if (f == Format::asc && effects && !last) sty::sty_line_end_closers(s);
-        out_line(s);
+        out_prefixed_line(s);
         if (!last && effects && (f == Format::asc || f == Format::drc)) openers_pending = true;
+    }
+
+    // The line's start kept out of it (see set_prefixed_line) goes out straight ahead of it.
+    void out_prefixed_line(std::string_view s) const {
+        if (!prefix.empty()) out_text(prefix);
+        out_line(s);
     }
 
     // A line that no step changes: only its trailing blanks go.
@@ -504,7 +526,7 @@ struct Writer {
         str::del_trailing_blanks(s);
         const bool effects = !switches.no_effects;
         if (f == Format::asc && effects && !last) sty::sty_line_end_closers(s);
-        out_line(s);
+        out_prefixed_line(s);
         if (!last && effects && (f == Format::asc || f == Format::drc)) openers_pending = true;
     }
 
@@ -562,18 +584,19 @@ struct Writer {
         if (length < limit) underfull_warning(word, length);
     }
 
-    // The start of every line after the first, the same for every line of the paragraph
-    // where it holds no protected prefix (each of which is a marker of its own): it is made
-    // once.
+    // The start of every line after the first, the same for every line of the paragraph: it
+    // is made once.
     std::string next_start;
     int next_start_length = -1;  // -1 until it is made
     uint8_t next_start_bytes = 0;
 
     void next_line() {
-        // Once made, the start is the same for every line (it is never made for a format of
-        // protected prefixes).
-        if (next_start_length < 0 && is_marker_prefix(f)) {
-            set_line(made_next_start());
+        if (is_marker_prefix(f)) {
+            if (next_start_length < 0) {
+                next_start = made_next_start();
+                next_start_length = 0;
+            }
+            set_prefixed_line(next_start);
             return;
         }
         if (next_start_length < 0) {
@@ -598,7 +621,6 @@ struct Writer {
         } else {
             env::env_indent_string(s);
         }
-        if (is_marker_prefix(f) && !s.empty()) par::par_protect_prefix(s, s.size());
         return s;
     }
 
@@ -898,12 +920,11 @@ void end_paragraph(bool reset) {
         case Format::ps: out_text("("); break;
         default: break;
         }
-        if (is_marker_prefix(f) && !start.empty()) par::par_protect_prefix(start, start.size());
         if (f == Format::rtf && depth == 0) {
             out_line("\\plain");
             out_text("\\s1\\qj\\f0\\fs22 ");
         }
-        w.start_paragraph(start);
+        w.start_paragraph(std::move(start));
 
         // Step 5: the words.
         const size_t n = words.size();
