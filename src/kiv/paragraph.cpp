@@ -308,11 +308,11 @@ struct Writer {
     // The first line. The line buffer is the one the paragraph before left (line_room), with
     // room for a full line, so that appending words does not grow it step by step; a step of
     // a finished line may swap in a buffer of its own, which has room for a line like it.
-    void start_paragraph(std::string start) {
+    void start_paragraph(std::string& start) {
         if (takes_room) line_room_taken = true;
         line.reserve(static_cast<size_t>(std::max(width, 0)) * 2 + 32);
         if (is_marker_prefix(f)) {
-            first_prefix = std::move(start);
+            first_prefix.swap(start);
             set_prefixed_line(first_prefix);
         } else {
             set_line(start);
@@ -924,7 +924,7 @@ void end_paragraph(bool reset) {
             out_line("\\plain");
             out_text("\\s1\\qj\\f0\\fs22 ");
         }
-        w.start_paragraph(std::move(start));
+        w.start_paragraph(start);
 
         // Step 5: the words.
         const size_t n = words.size();
