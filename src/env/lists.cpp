@@ -5,6 +5,7 @@
 #include "chr/chr.h"
 #include "par/par.h"
 #include "kiv/output.h"
+#include "kiv/paragraph.h"
 #include "kiv/settings.h"
 #include "kiv/words.h"
 #include "msg/msg.h"
@@ -474,6 +475,14 @@ std::string rtf_item(Level& lv, const ItemLabel& label, const std::string& numbe
     return protected_word(finished, label.text);
 }
 
+// Whether the text holds a byte from 0x17 to 0x1B: the tilde marks, the protected space, the
+// soft hyphen, ESC.
+bool holds_marker_byte(std::string_view text) {
+    for (char c : text)
+        if (c >= 0x17 && c <= 0x1B) return true;
+    return false;
+}
+
 void convert_html_label(std::string& text) {
     unescape(text);
     if (kiv::settings.autoref_items) toc::auto_references(text);
@@ -513,6 +522,14 @@ std::string html_item(Level& lv, const ItemLabel& label) {
     }
     default:
         return label.text;
+    }
+    // Written by the paragraph writer ahead of the item's first line, where word 0, left
+    // empty, stood. A text holding a marker byte (a tilde mark of the label, ...), which the
+    // steps of a finished line change, and one ending in a blank, which they would cut at
+    // the end of a line, stand in the line as a protected word instead.
+    if (!holds_marker_byte(finished) && finished.back() != ' ') {
+        kiv::set_item_markup(finished);
+        return {};
     }
     return protected_word(finished, label.text);
 }

@@ -794,6 +794,19 @@ struct Writer {
         place_over(copy, sep, last);
     }
 
+    // The markup of a list item (set_item_markup) joins the start of the first line, kept out
+    // of the line; on the line it takes the room of the marker that protected it before (as
+    // many columns as its four bytes), and the separator behind it stays on the line.
+    void put_item_markup(std::string_view markup) {
+        first_prefix += markup;
+        prefix = first_prefix;
+        const char sep = justify ? kProtectedSpace : ' ';
+        length += 4 + 1;
+        ++content;
+        if (sep != ' ') bytes |= kWordProtectedSpace;
+        line += sep;
+    }
+
     // Places a word that does not fit on the line as it stands: split at its hyphenation
     // points, or on the next line; a word that is split keeps its rest in `word`.
     void place_over(std::string& word, char sep, bool last) {
@@ -842,6 +855,13 @@ void pch_tokens(Words& words) {
 
 }  // namespace
 
+namespace {
+// The markup of the item whose paragraph is being collected (set_item_markup).
+std::string item_markup;
+}  // namespace
+
+void set_item_markup(std::string_view markup) { item_markup.assign(markup); }
+
 int paragraph_line_width() {
     const Format f = fmt();
     int w = settings.parwidth;
@@ -858,6 +878,9 @@ void end_paragraph(bool reset) {
     words.swap(word_list.words);
     const bool item_begins = word_list.item_begins;
     clear_words();
+    // Taken by this paragraph, whether or not it is written; set again by the next item.
+    std::string markup;
+    markup.swap(item_markup);
 
     if (run.document_body) {
         Writer w;
@@ -925,6 +948,7 @@ void end_paragraph(bool reset) {
             out_text("\\s1\\qj\\f0\\fs22 ");
         }
         w.start_paragraph(start);
+        if (item_begins && !markup.empty()) w.put_item_markup(markup);
 
         // Step 5: the words.
         const size_t n = words.size();
