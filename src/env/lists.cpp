@@ -796,6 +796,7 @@ void cmd_item() {
     Level& lv = env_stack.levels[env_stack.depth];
     lv.first_paragraph = true;
     kiv::word_list.item_begins = true;
+    kiv::set_item_markup({});  // an item before, whose paragraph was not written, had one
     ItemLabel label = read_label(words);
 
     std::string number;

@@ -857,10 +857,11 @@ void pch_tokens(Words& words) {
 
 namespace {
 // The markup of the item whose paragraph is being collected (set_item_markup).
-std::string item_markup;
+std::string pending_item_markup;
 }  // namespace
 
-void set_item_markup(std::string_view markup) { item_markup.assign(markup); }
+void set_item_markup(std::string_view markup) { pending_item_markup.assign(markup); }
+std::string_view item_markup() { return pending_item_markup; }
 
 int paragraph_line_width() {
     const Format f = fmt();
@@ -880,7 +881,7 @@ void end_paragraph(bool reset) {
     clear_words();
     // Taken by this paragraph, whether or not it is written; set again by the next item.
     std::string markup;
-    markup.swap(item_markup);
+    markup.swap(pending_item_markup);
 
     if (run.document_body) {
         Writer w;

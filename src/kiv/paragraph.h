@@ -23,6 +23,8 @@ void end_paragraph(bool reset);
 // paragraph that the item's words (word 0 left empty for it) begin, where it takes the room
 // of one word: kept out of the line, the line's conversions leave it alone.
 void set_item_markup(std::string_view markup);
+// The markup set for the paragraph being collected; empty when none is.
+std::string_view item_markup();
 
 // The line width of the paragraph writer in the current environment.
 int paragraph_line_width();
