@@ -490,6 +490,7 @@ void convert_html_label(std::string& text) {
 }
 
 std::string html_item(Level& lv, const ItemLabel& label) {
+    kiv::set_item_markup({});  // an item before, whose paragraph was not written, may have left one
     std::string finished;
     switch (lv.kind) {
     case kItemize: case kEnumerate:
@@ -796,7 +797,6 @@ void cmd_item() {
     Level& lv = env_stack.levels[env_stack.depth];
     lv.first_paragraph = true;
     kiv::word_list.item_begins = true;
-    kiv::set_item_markup({});  // an item before, whose paragraph was not written, had one
     ItemLabel label = read_label(words);
 
     std::string number;
@@ -806,8 +806,10 @@ void cmd_item() {
     }
     // Without a list innermost (outside every list, or a block innermost) nothing gives the
     // item its form: the label stays as text, and no list markup is written to stand alone.
-    if (lv.kind < kItemize || lv.kind > kLabelList)
+    if (lv.kind < kItemize || lv.kind > kLabelList) {
+        if (kiv::is_html(format())) kiv::set_item_markup({});
         words.set(0, label.text);
+    }
     else if (is_text_format(format()))
         words.set(0, text_item(lv, label, number));
     else if (kiv::is_rtf_family(format()))

@@ -70,7 +70,7 @@ void append_blanks(std::string& buffer, int n) {
 
 // "\li<n>\qj ", or "\qc " for a centred level: the RTF indentation. The one made last is
 // kept, as every paragraph of a level asks for the same one.
-std::string_view rtf_indent(int n, bool centred) {
+[[gnu::noinline]] std::string_view rtf_indent(int n, bool centred) {
     static std::string made;
     static int made_n = 0;
     static bool made_centred = false;

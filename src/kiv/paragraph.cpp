@@ -879,9 +879,6 @@ void end_paragraph(bool reset) {
     words.swap(word_list.words);
     const bool item_begins = word_list.item_begins;
     clear_words();
-    // Taken by this paragraph, whether or not it is written; set again by the next item.
-    std::string markup;
-    markup.swap(pending_item_markup);
 
     if (run.document_body) {
         Writer w;
@@ -949,7 +946,7 @@ void end_paragraph(bool reset) {
             out_text("\\s1\\qj\\f0\\fs22 ");
         }
         w.start_paragraph(start);
-        if (item_begins && !markup.empty()) w.put_item_markup(markup);
+        if (item_begins && !pending_item_markup.empty()) w.put_item_markup(pending_item_markup);
 
         // Step 5: the words.
         const size_t n = words.size();
@@ -1011,6 +1008,9 @@ void end_paragraph(bool reset) {
         }
         w.end_paragraph_lines();
     }
+
+    // The item's markup is taken by this paragraph, whether or not it was written.
+    if (!pending_item_markup.empty()) pending_item_markup.clear();
 
     // The emptied vector goes back to the word list, so that the next paragraph reuses its
     // room instead of growing a new one word by word.
