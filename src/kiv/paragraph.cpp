@@ -312,8 +312,8 @@ struct Writer {
         if (takes_room) line_room_taken = true;
         line.reserve(static_cast<size_t>(std::max(width, 0)) * 2 + 32);
         if (is_marker_prefix(f)) {
-            first_prefix.swap(start);
-            set_prefixed_line(first_prefix);
+            first_start = &start;
+            set_prefixed_line(start);
         } else {
             set_line(start);
         }
@@ -324,8 +324,8 @@ struct Writer {
     // On the line it takes the room of a marker (four bytes, as wide as they are long in
     // these formats), so that the lines are filled as when the start stood there as one.
     static constexpr int kPrefixRoom = 4;
-    std::string first_prefix;  // the start of the first line
-    std::string_view prefix;   // the start of the line being built: first_prefix or next_start
+    std::string* first_start = nullptr;  // the start of the first line (end_paragraph's)
+    std::string_view prefix;  // the start of the line being built: *first_start or next_start
 
     // Starts a line of a format of markup starts with nothing on it but the start `p`.
     void set_prefixed_line(std::string_view p) {
@@ -798,8 +798,8 @@ struct Writer {
     // of the line; on the line it takes the room of the marker that protected it before (as
     // many columns as its four bytes), and the separator behind it stays on the line.
     void put_item_markup(std::string_view markup) {
-        first_prefix += markup;
-        prefix = first_prefix;
+        first_start->append(markup);
+        prefix = *first_start;
         const char sep = justify ? kProtectedSpace : ' ';
         length += 4 + 1;
         ++content;
@@ -946,7 +946,8 @@ void end_paragraph(bool reset) {
             out_text("\\s1\\qj\\f0\\fs22 ");
         }
         w.start_paragraph(start);
-        if (item_begins && !pending_item_markup.empty()) w.put_item_markup(pending_item_markup);
+        if (item_begins && !pending_item_markup.empty() && w.first_start != nullptr)
+            w.put_item_markup(pending_item_markup);
 
         // Step 5: the words.
         const size_t n = words.size();
