@@ -311,7 +311,7 @@ struct Writer {
     void start_paragraph(std::string& start) {
         if (takes_room) line_room_taken = true;
         line.reserve(static_cast<size_t>(std::max(width, 0)) * 2 + 32);
-        if (is_marker_prefix(f)) {
+        if (starts_aside(f)) {
             first_start = &start;
             set_prefixed_line(start);
         } else {
@@ -319,10 +319,12 @@ struct Writer {
         }
     }
 
-    // In the formats whose line starts are markup (is_marker_prefix) the start is kept out of
-    // the line: the line's conversions leave it alone, and it is written ahead of the line.
-    // On the line it takes the room of a marker (four bytes, as wide as they are long in
-    // these formats), so that the lines are filled as when the start stood there as one.
+    // In the formats whose line starts are markup the start is kept out of the line: the
+    // line's conversions leave it alone (they change none of its bytes), and it is written
+    // ahead of the line. On the line it takes its room: where it was protected as a marker
+    // (is_marker_prefix), the marker's four bytes, as wide as they are long in these
+    // formats; in RTF its own length.
+    static bool starts_aside(Format f) { return is_marker_prefix(f) || f == Format::rtf; }
     static constexpr int kPrefixRoom = 4;
     std::string* first_start = nullptr;  // the start of the first line (end_paragraph's)
     std::string_view prefix;  // the start of the line being built: *first_start or next_start
@@ -331,7 +333,7 @@ struct Writer {
     void set_prefixed_line(std::string_view p) {
         prefix = p;
         set_line({});
-        if (!p.empty()) length = kPrefixRoom;
+        if (!p.empty()) length = is_marker_prefix(f) ? kPrefixRoom : static_cast<int>(p.size());
     }
     // Gives the line buffer back for the next paragraph.
     void end_paragraph_lines() {
@@ -591,7 +593,7 @@ struct Writer {
     uint8_t next_start_bytes = 0;
 
     void next_line() {
-        if (is_marker_prefix(f)) {
+        if (starts_aside(f)) {
             if (next_start_length < 0) {
                 next_start = made_next_start();
                 next_start_length = 0;
