@@ -19,7 +19,7 @@ void reset_paragraph();
 // paragraph ends); a command line passes false.
 void end_paragraph(bool reset);
 
-// The markup a list item begins with in HTML, written ahead of the first line of the
+// The markup a list item begins with in HTML and RTF, written ahead of the first line of the
 // paragraph that the item's words (word 0 left empty for it) begin, where it takes the room
 // of one word: kept out of the line, the line's conversions leave it alone.
 void set_item_markup(std::string_view markup);
