@@ -5,6 +5,7 @@
 #include "chr/chr.h"
 #include "par/par.h"
 #include "kiv/output.h"
+#include "kiv/paragraph.h"
 #include "kiv/settings.h"
 #include "kiv/words.h"
 #include "msg/msg.h"
@@ -426,6 +427,29 @@ void append_rtf_listed_start(std::string& out, bool itemize, int n) {
     out += "\\qj\\tab ";
 }
 
+// Whether the text holds a byte from 0x17 to 0x1B: the tilde marks, the protected space, the
+// soft hyphen, ESC.
+bool holds_marker_byte(std::string_view text) {
+    for (char c : text)
+        if (c >= 0x17 && c <= 0x1B) return true;
+    return false;
+}
+
+// The markup an item begins with in HTML and RTF, written by the paragraph writer ahead of the
+// item's first line, where word 0, left empty, stood. A text holding a marker byte (a tilde
+// mark of the label, ...), which the steps of a finished line change, stands in the line as
+// a protected word instead; so does one ending in a blank outside RTF, which those steps
+// would cut at the end of a line.
+std::string handed_markup(std::string_view finished, std::string_view visible) {
+    kiv::set_item_markup({});  // an item before, whose paragraph was not written, may have left one
+    if (!holds_marker_byte(finished) &&
+        (kiv::is_rtf_family(format()) || finished.empty() || finished.back() != ' ')) {
+        kiv::set_item_markup(finished);
+        return {};
+    }
+    return protected_word(finished, visible);
+}
+
 std::string rtf_item(Level& lv, const ItemLabel& label, const std::string& number) {
     int n = env_total_indent();
     // Built in one buffer kept from item to item: the protected word takes its own copy.
@@ -439,7 +463,7 @@ std::string rtf_item(Level& lv, const ItemLabel& label, const std::string& numbe
             lv.item_start += up_to_nul(bullet(env_stack.itemize));
             lv.item_start += "\\tab";
         }
-        return protected_word(lv.item_start, label.text);
+        return handed_markup(lv.item_start, label.text);
     case kEnumerate:
         if (lv.item_start.empty()) append_rtf_listed_start(lv.item_start, false, n);
         finished += lv.item_start;
@@ -471,7 +495,7 @@ std::string rtf_item(Level& lv, const ItemLabel& label, const std::string& numbe
     default:
         return label.text;
     }
-    return protected_word(finished, label.text);
+    return handed_markup(finished, label.text);
 }
 
 void convert_html_label(std::string& text) {
@@ -514,7 +538,7 @@ std::string html_item(Level& lv, const ItemLabel& label) {
     default:
         return label.text;
     }
-    return protected_word(finished, label.text);
+    return handed_markup(finished, label.text);
 }
 
 // A label on a ".B" request line: the request makes it bold, so its own style markers go;
@@ -788,8 +812,10 @@ void cmd_item() {
     }
     // Without a list innermost (outside every list, or a block innermost) nothing gives the
     // item its form: the label stays as text, and no list markup is written to stand alone.
-    if (lv.kind < kItemize || lv.kind > kLabelList)
+    if (lv.kind < kItemize || lv.kind > kLabelList) {
+        kiv::set_item_markup({});
         words.set(0, label.text);
+    }
     else if (is_text_format(format()))
         words.set(0, text_item(lv, label, number));
     else if (kiv::is_rtf_family(format()))

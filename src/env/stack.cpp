@@ -68,6 +68,22 @@ void append_blanks(std::string& buffer, int n) {
     buffer.append(static_cast<size_t>(n), blank);
 }
 
+// "\li<n>\qj ", or "\qc " for a centred level: the RTF indentation. The one made last is
+// kept, as every paragraph of a level asks for the same one.
+[[gnu::noinline]] std::string_view rtf_indent(int n, bool centred) {
+    static std::string made;
+    static int made_n = 0;
+    static bool made_centred = false;
+    if (made.empty() || n != made_n || centred != made_centred) {
+        made = "\\li";
+        str::append_int(made, n);
+        made += centred ? "\\qc " : "\\qj ";
+        made_n = n;
+        made_centred = centred;
+    }
+    return made;
+}
+
 }  // namespace
 
 void env_indent_string(std::string& buffer) {
@@ -79,9 +95,7 @@ void env_indent_string(std::string& buffer) {
     if (text) {
         if (n > 0) append_blanks(buffer, n);
     } else {
-        buffer += "\\li";
-        str::append_int(buffer, n);
-        buffer += env_kind(env_depth()) == kCenter ? "\\qc " : "\\qj ";
+        buffer += rtf_indent(n, env_kind(env_depth()) == kCenter);
     }
 }
 

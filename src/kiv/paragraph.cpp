@@ -308,10 +308,32 @@ struct Writer {
     // The first line. The line buffer is the one the paragraph before left (line_room), with
     // room for a full line, so that appending words does not grow it step by step; a step of
     // a finished line may swap in a buffer of its own, which has room for a line like it.
-    void start_paragraph(std::string_view start) {
+    void start_paragraph(std::string& start) {
         if (takes_room) line_room_taken = true;
         line.reserve(static_cast<size_t>(std::max(width, 0)) * 2 + 32);
-        set_line(start);
+        if (starts_aside(f)) {
+            first_start = &start;
+            set_prefixed_line(start);
+        } else {
+            set_line(start);
+        }
+    }
+
+    // In the formats whose line starts are markup the start is kept out of the line: the
+    // line's conversions leave it alone (they change none of its bytes), and it is written
+    // ahead of the line. On the line it takes its room: where it was protected as a marker
+    // (is_marker_prefix), the marker's four bytes, as wide as they are long in these
+    // formats; in RTF its own length.
+    static bool starts_aside(Format f) { return is_marker_prefix(f) || f == Format::rtf; }
+    static constexpr int kPrefixRoom = 4;
+    std::string* first_start = nullptr;  // the start of the first line (end_paragraph's)
+    std::string_view prefix;  // the start of the line being built: *first_start or next_start
+
+    // Starts a line of a format of markup starts with nothing on it but the start `p`.
+    void set_prefixed_line(std::string_view p) {
+        prefix = p;
+        set_line({});
+        if (!p.empty()) length = is_marker_prefix(f) ? kPrefixRoom : static_cast<int>(p.size());
     }
     // Gives the line buffer back for the next paragraph.
     void end_paragraph_lines() {
@@ -437,9 +459,6 @@ struct Writer {
             s = fit_right(s, width);
         }
 
-        // Protected line prefixes are made only for the start of a line: the format's own
-        // conversions add none.
-        const bool prefix_possible = may_hold(kWordEsc);
         convert_for_format(s);
 
         if (justify && !forced && !last && !aligned() && justifies_itself(f)) {
@@ -452,7 +471,7 @@ struct Writer {
         // Protected spaces have done their work once the line is filled and justified.
         if (may_hold(kWordProtectedSpace)) str::string_replace_char(s, kProtectedSpace, ' ');
 
-        // Placeholder texts and prefixes are markers. What they expand to may hold any byte,
+        // Placeholder texts are markers. What they expand to may hold any byte,
         // unless no entry's text holds a marker byte: then the line holds no marker byte it
         // did not hold before, and no style marker where the format's conversions have
         // already made the styles' codes.
@@ -460,8 +479,7 @@ struct Writer {
         if (may_hold(kWordEsc)) {
             const bool plain_texts = !par::par_texts_hold_marker_bytes();
             const bool texts = par::par_expand(s);
-            const bool prefixes = prefix_possible && par::par_expand_prefix(s);
-            if ((texts || prefixes) && !plain_texts) {
+            if (texts && !plain_texts) {
                 bytes = 0xFF;
                 restyle = true;
             }
@@ -495,8 +513,14 @@ struct Writer {
         }
         const bool effects = !switches.no_effects;
         if (f == Format::asc && effects && !last) sty::sty_line_end_closers(s);
-        out_line(s);
+        out_prefixed_line(s);
         if (!last && effects && (f == Format::asc || f == Format::drc)) openers_pending = true;
+    }
+
+    // The line's start kept out of it (see set_prefixed_line) goes out straight ahead of it.
+    void out_prefixed_line(std::string_view s) const {
+        if (!prefix.empty()) out_text(prefix);
+        out_line(s);
     }
 
     // A line that no step changes: only its trailing blanks go.
@@ -504,7 +528,7 @@ struct Writer {
         str::del_trailing_blanks(s);
         const bool effects = !switches.no_effects;
         if (f == Format::asc && effects && !last) sty::sty_line_end_closers(s);
-        out_line(s);
+        out_prefixed_line(s);
         if (!last && effects && (f == Format::asc || f == Format::drc)) openers_pending = true;
     }
 
@@ -562,18 +586,19 @@ struct Writer {
         if (length < limit) underfull_warning(word, length);
     }
 
-    // The start of every line after the first, the same for every line of the paragraph
-    // where it holds no protected prefix (each of which is a marker of its own): it is made
-    // once.
+    // The start of every line after the first, the same for every line of the paragraph: it
+    // is made once.
     std::string next_start;
     int next_start_length = -1;  // -1 until it is made
     uint8_t next_start_bytes = 0;
 
     void next_line() {
-        // Once made, the start is the same for every line (it is never made for a format of
-        // protected prefixes).
-        if (next_start_length < 0 && is_marker_prefix(f)) {
-            set_line(made_next_start());
+        if (starts_aside(f)) {
+            if (next_start_length < 0) {
+                next_start = made_next_start();
+                next_start_length = 0;
+            }
+            set_prefixed_line(next_start);
             return;
         }
         if (next_start_length < 0) {
@@ -598,7 +623,6 @@ struct Writer {
         } else {
             env::env_indent_string(s);
         }
-        if (is_marker_prefix(f) && !s.empty()) par::par_protect_prefix(s, s.size());
         return s;
     }
 
@@ -772,6 +796,19 @@ struct Writer {
         place_over(copy, sep, last);
     }
 
+    // The markup of a list item (set_item_markup) joins the start of the first line, kept out
+    // of the line; on the line it takes the room of the marker that protected it before (as
+    // many columns as its four bytes), and the separator behind it stays on the line.
+    void put_item_markup(std::string_view markup) {
+        first_start->append(markup);
+        prefix = *first_start;
+        const char sep = justify ? kProtectedSpace : ' ';
+        length += 4 + 1;
+        ++content;
+        if (sep != ' ') bytes |= kWordProtectedSpace;
+        line += sep;
+    }
+
     // Places a word that does not fit on the line as it stands: split at its hyphenation
     // points, or on the next line; a word that is split keeps its rest in `word`.
     void place_over(std::string& word, char sep, bool last) {
@@ -819,6 +856,14 @@ void pch_tokens(Words& words) {
 }
 
 }  // namespace
+
+namespace {
+// The markup of the item whose paragraph is being collected (set_item_markup).
+std::string pending_item_markup;
+}  // namespace
+
+void set_item_markup(std::string_view markup) { pending_item_markup.assign(markup); }
+std::string_view item_markup() { return pending_item_markup; }
 
 int paragraph_line_width() {
     const Format f = fmt();
@@ -898,12 +943,13 @@ void end_paragraph(bool reset) {
         case Format::ps: out_text("("); break;
         default: break;
         }
-        if (is_marker_prefix(f) && !start.empty()) par::par_protect_prefix(start, start.size());
         if (f == Format::rtf && depth == 0) {
             out_line("\\plain");
             out_text("\\s1\\qj\\f0\\fs22 ");
         }
         w.start_paragraph(start);
+        if (item_begins && !pending_item_markup.empty() && w.first_start != nullptr)
+            w.put_item_markup(pending_item_markup);
 
         // Step 5: the words.
         const size_t n = words.size();
@@ -965,6 +1011,9 @@ void end_paragraph(bool reset) {
         }
         w.end_paragraph_lines();
     }
+
+    // The item's markup is taken by this paragraph, whether or not it was written.
+    if (!pending_item_markup.empty()) pending_item_markup.clear();
 
     // The emptied vector goes back to the word list, so that the next paragraph reuses its
     // room instead of growing a new one word by word.

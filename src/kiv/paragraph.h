@@ -19,6 +19,13 @@ void reset_paragraph();
 // paragraph ends); a command line passes false.
 void end_paragraph(bool reset);
 
+// The markup a list item begins with in HTML and RTF, written ahead of the first line of the
+// paragraph that the item's words (word 0 left empty for it) begin, where it takes the room
+// of one word: kept out of the line, the line's conversions leave it alone.
+void set_item_markup(std::string_view markup);
+// The markup set for the paragraph being collected; empty when none is.
+std::string_view item_markup();
+
 // The line width of the paragraph writer in the current environment.
 int paragraph_line_width();
 

@@ -12,6 +12,7 @@
 #include "env/env.h"
 #include "tp/tp.h"
 #include "kiv/format.h"
+#include "kiv/paragraph.h"
 #include "kiv/reset.h"
 #include "kiv/settings.h"
 #include "kiv/state.h"
@@ -54,10 +55,12 @@ protected:
         handler();
     }
     // An !item line; returns the item word that replaced "!item".
-    // The item's label word, with a protected label read back as its finished text.
+    // The item's label word, with a protected label read back as its finished text; in HTML
+    // the markup handed to the paragraph writer, which leaves word 0 empty.
     static std::string item(std::string_view line) {
         cmd(env::cmd_item, line);
         std::string word(kiv::word_list.words[0]);
+        if (word.empty()) word = kiv::item_markup();
         par::par_expand(word);
         return word;
     }
