@@ -256,6 +256,7 @@ std::FILE* open_file(const std::string& name, const char* error_fmt, bool unbuff
             if (ec) link_target.clear();
         }
         const std::string& target = link_target.empty() ? name : link_target;
+        w.replaces = named;
         if (is_link && exists && target != name) w.target = target;
         // The folder part, up to its last slash, names the same folder the name does.
         const std::string_view whole = target;
@@ -359,10 +360,12 @@ namespace {
 // rename over an existing file makes ext4 start writing the new file's data out inside the
 // rename (its guard for programs that never sync), which costs milliseconds a file and most of
 // the wall time of a run that rewrites thousands of pages. Where there is nothing to exchange
-// with, or the file system cannot exchange, the plain rename does the work.
-int put_in_place(const std::string& temp, const std::string& target) {
+// with (a new name, so the exchange is not tried), or the file system cannot exchange, the
+// plain rename does the work.
+int put_in_place(const std::string& temp, const std::string& target, bool replaces) {
 #ifdef RENAME_EXCHANGE
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    if (replaces &&
+        ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
         ::unlink(temp.c_str());
         return 0;
     }
@@ -415,7 +418,7 @@ void commit_output_files() {
         if (w.temp.empty()) continue;
         if (w.failed || w.dropped) {
             ::unlink(w.temp.c_str());
-        } else if (put_in_place(w.temp, w.target.empty() ? w.name : w.target) != 0) {
+        } else if (put_in_place(w.temp, w.target.empty() ? w.name : w.target, w.replaces) != 0) {
             int e = errno;
             ::unlink(w.temp.c_str());
             write_error(w.name, e);

@@ -81,6 +81,7 @@ struct WrittenFile {
     int write_errno = 0;      // the first failed write
     bool failed = false;      // a write or the close failed: reported, not put in place
     bool dropped = false;     // clashes with a file the run read: not put in place
+    bool replaces = false;    // something stood under the final name when it was opened
 };
 
 // A file the run opened for reading (sources, includes).
