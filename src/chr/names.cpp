@@ -100,7 +100,6 @@ constexpr std::array<bool, 256> make_anchor_bytes() {
                                        c == '_' || c == ':' || c == '.';
     return keep;
 }
-constexpr std::array<bool, 256> kAnchorBytes = make_anchor_bytes();
 
 namespace {
 
@@ -120,6 +119,7 @@ unsigned anchor_byte_mask(const unsigned char* p) {
     return static_cast<unsigned>(
         _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letters, digits), marks)));
 #else
+    static constexpr std::array<bool, 256> kAnchorBytes = make_anchor_bytes();
     unsigned mask = 0;
     for (unsigned i = 0; i < 16; ++i)
         if (kAnchorBytes[p[i]]) mask |= 1u << i;
