@@ -18,6 +18,14 @@ constexpr ByteSet byte_set(std::initializer_list<unsigned char> members) {
     return s;
 }
 
+// The bytes for which `member(c)` holds.
+template <typename Member>
+constexpr ByteSet byte_set_where(Member member) {
+    ByteSet s{};
+    for (int c = 0; c < 256; ++c) s[static_cast<size_t>(c)] = member(c) ? 1 : 0;
+    return s;
+}
+
 // The first byte at or after `i` that is in `set`, or text.size(). The bytes sought are rare
 // in most lines, so eight table entries are tested together while none of them is set.
 inline size_t find_byte_in(std::string_view text, size_t i, const ByteSet& set) {

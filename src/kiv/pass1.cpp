@@ -291,34 +291,19 @@ constexpr bool is_alnum(int c) {
 }
 
 // Any byte that is not one of a command name as the tables spell them.
-constexpr chr::ByteSet make_name_ends() {
-    chr::ByteSet s{};
-    for (int c = 0; c < 256; ++c)
-        s[static_cast<size_t>(c)] = !(is_alnum(c) || c == '_' || c == '*');
-    return s;
-}
-constexpr chr::ByteSet kNameEnds = make_name_ends();
+constexpr chr::ByteSet kNameEnds =
+    chr::byte_set_where([](int c) { return !(is_alnum(c) || c == '_' || c == '*'); });
 
 // The bytes with which a step of the pass-1 text chain acts with a lasting effect: "!" opens
 // placeholders, macros and the other "!" forms, the quotes flip the quote state, and 8-bit
 // bytes may not convert.
-constexpr chr::ByteSet make_chain_effects() {
-    chr::ByteSet s{};
-    for (int c = 0; c < 256; ++c)
-        s[static_cast<size_t>(c)] = c == '!' || c == '"' || c == '\'' || c >= 0x80;
-    return s;
-}
-constexpr chr::ByteSet kChainEffects = make_chain_effects();
+constexpr chr::ByteSet kChainEffects =
+    chr::byte_set_where([](int c) { return c == '!' || c == '"' || c == '\'' || c >= 0x80; });
 
 // Any byte but the letters, digits, blanks and dots that no step of the chain looks at (a dot
 // is looked at in IPF, which writes it as an entity).
-constexpr chr::ByteSet make_not_plain() {
-    chr::ByteSet s{};
-    for (int c = 0; c < 256; ++c)
-        s[static_cast<size_t>(c)] = !(is_alnum(c) || c == ' ' || c == '.');
-    return s;
-}
-constexpr chr::ByteSet kNotPlain = make_not_plain();
+constexpr chr::ByteSet kNotPlain =
+    chr::byte_set_where([](int c) { return !(is_alnum(c) || c == ' ' || c == '.'); });
 
 // What one look at a command line (trimmed, beginning with "!") tells pass 1.
 struct CommandLook {

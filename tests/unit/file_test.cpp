@@ -86,47 +86,34 @@ std::vector<std::string> read_all(const std::string& content, size_t limit) {
         EXPECT_EQ(f.has_8bit, high) << view;
     }
     EXPECT_EQ(views, lines);
-    // Skipping the lines without "!" takes each of them as one line: the lines that remain
-    // are the same lines at the same numbers, and every line with "!" is among them.
-    EXPECT_TRUE(r.open(name));
-    size_t number = 0;
-    std::vector<size_t> seen;
-    for (;;) {
-        number += r.skip_lines_without_bang(limit);
-        if (!r.next_line(view, limit)) break;
-        if (number >= lines.size()) {
-            ADD_FAILURE() << "more lines than getline gave: " << view;
-            break;
+    // Skipping lines takes each skipped line as one line: the lines that remain are the same
+    // lines at the same numbers, and every line `kept` names is among them.
+    auto check_skipping = [&](const file::BangOpeners* openers, auto kept) {
+        EXPECT_TRUE(r.open(name));
+        size_t number = 0;
+        std::vector<size_t> seen;
+        for (;;) {
+            number += r.skip_lines_without_bang(limit, openers);
+            if (!r.next_line(view, limit)) break;
+            if (number >= lines.size()) {
+                ADD_FAILURE() << "more lines than getline gave: " << view;
+                break;
+            }
+            EXPECT_EQ(view, lines[number]);
+            seen.push_back(number++);
         }
-        EXPECT_EQ(view, lines[number]);
-        seen.push_back(number++);
-    }
-    EXPECT_EQ(number, lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].find('!') == std::string::npos) continue;
-        EXPECT_TRUE(std::find(seen.begin(), seen.end(), i) != seen.end()) << lines[i];
-    }
-    // Skipping the lines whose "!" are all quiet as well: the same numbering, and every line
-    // with a "!" that is not quiet (it begins the line's text, or two bytes of the openers
-    // follow it) is among the lines handed out.
-    EXPECT_TRUE(r.open(name));
-    number = 0;
-    seen.clear();
-    for (;;) {
-        number += r.skip_lines_without_bang(limit, &kOpeners);
-        if (!r.next_line(view, limit)) break;
-        if (number >= lines.size()) {
-            ADD_FAILURE() << "more lines than getline gave: " << view;
-            break;
+        EXPECT_EQ(number, lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (!kept(lines[i])) continue;
+            EXPECT_TRUE(std::find(seen.begin(), seen.end(), i) != seen.end()) << lines[i];
         }
-        EXPECT_EQ(view, lines[number]);
-        seen.push_back(number++);
-    }
-    EXPECT_EQ(number, lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (!has_loud_bang(lines[i])) continue;
-        EXPECT_TRUE(std::find(seen.begin(), seen.end(), i) != seen.end()) << lines[i];
-    }
+    };
+    // The lines without "!" are skipped: every line with "!" is handed out.
+    check_skipping(nullptr,
+                   [](const std::string& l) { return l.find('!') != std::string::npos; });
+    // The lines whose "!" are all quiet are skipped as well: every line with a "!" that is not
+    // quiet (it begins the line's text, or two bytes of the openers follow it) is handed out.
+    check_skipping(&kOpeners, [](const std::string& l) { return has_loud_bang(l); });
     std::remove(name.c_str());
     return lines;
 }
