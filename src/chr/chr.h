@@ -143,10 +143,6 @@ void append_tex_label_name(std::string& out, std::string_view name);
 std::string html_anchor_name(std::string_view name);
 // The same, appended to `out`.
 void append_html_anchor_name(std::string& out, std::string_view name);
-// The same, written at `w`, which has html_anchor_room(name.size()) bytes of room; returns the
-// end of what was written (the room behind it may have been written over).
-constexpr size_t html_anchor_room(size_t name_size) { return 4 + 3 * name_size + 16; }
-char* write_html_anchor_name(char* w, std::string_view name);
 // WinHelp context strings from label names (cut to 80) and topic names from node and link
 // texts: letters and digits, "_" for blank and "_", "_%X" for every other byte.
 std::string winhelp_context_name(std::string_view name);

@@ -162,8 +162,12 @@ char* anchor_bytes(char* w, std::string_view name) {
     return w;
 }
 
-}  // namespace
+// The room write_html_anchor_name needs for a name: "KIV_", three bytes a name byte and the
+// sixteen a block copy may write behind the end.
+constexpr size_t html_anchor_room(size_t name_size) { return 4 + 3 * name_size + 16; }
 
+// The anchor form of `name` written at `w`, which has html_anchor_room(name.size()) bytes of
+// room; returns the end of what was written (the room behind it may have been written over).
 char* write_html_anchor_name(char* w, std::string_view name) {
     // An anchor must begin with a letter; an empty name gets the prefix too.
     constexpr std::string_view kPrefix = "KIV_";
@@ -173,6 +177,8 @@ char* write_html_anchor_name(char* w, std::string_view name) {
     }
     return anchor_bytes(w, name);
 }
+
+}  // namespace
 
 void append_html_anchor_name(std::string& out, std::string_view name) {
     // Room for the longest form is made at the end of `out` at once and cut to what was

@@ -2,7 +2,6 @@
 // lookups that explicit links make.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,33 +95,6 @@ std::string_view anchor_text(std::string_view text) {
 void append_anchor(std::string& out, std::string_view text) {
     chr::append_html_anchor_name(out, anchor_text(text));
 }
-
-// A link written into room made at the end of `out` at once for its longest form: the pieces
-// are copied without a test of the room each, and `out` is cut to what was written when the
-// writer goes. The pieces must not lie in `out`.
-class LinkWriter {
-public:
-    LinkWriter(std::string& out, size_t most) : out_(out) {
-        const size_t start = out.size();
-        out.resize(start + most);
-        w_ = out.data() + start;
-    }
-    LinkWriter(const LinkWriter&) = delete;
-    LinkWriter& operator=(const LinkWriter&) = delete;
-    ~LinkWriter() { out_.resize(static_cast<size_t>(w_ - out_.data())); }
-
-    void put(char c) { *w_++ = c; }
-    void put(std::string_view s) {
-        if (s.empty()) return;
-        std::memcpy(w_, s.data(), s.size());
-        w_ += s.size();
-    }
-    void put_anchor(std::string_view name) { w_ = chr::write_html_anchor_name(w_, name); }
-
-private:
-    std::string& out_;
-    char* w_;
-};
 
 // The start of the links to each page written by the automatic references: `<a href="`, the
 // page's file and its suffix, made at the first such link to the page. Page files are named
@@ -224,8 +196,7 @@ void append_html_link(std::string& out, const label_entry& e, std::string_view t
 
 namespace {
 
-// append_html_link without an image, the start of the href taken from `page_href`, written
-// at once.
+// append_html_link without an image, the start of the href taken from `page_href`.
 void append_html_text_link(std::string& out, const label_entry& e, std::string_view text) {
     const int page = html_page_of(e.node);
     const HrefStart href = page_href(page);
@@ -238,18 +209,16 @@ void append_html_text_link(std::string& out, const label_entry& e, std::string_v
     const bool with_anchor = on_this_page || label_form || merged_into_parent(node(e.node));
     const std::string_view anchor = with_anchor ? anchor_text(text) : std::string_view();
     const std::string_view target = html_frame_target_attr();
-    LinkWriter w(out, href.start.size() + 1 + chr::html_anchor_room(anchor.size()) +
-                          target.size() + 2 + text.size() + 4);
-    w.put(on_this_page ? kHrefOpen : href.start);
+    out += on_this_page ? kHrefOpen : href.start;
     if (with_anchor) {
-        w.put('#');
-        w.put_anchor(anchor);
+        out += '#';
+        chr::append_html_anchor_name(out, anchor);
     }
-    w.put('"');
-    w.put(target);
-    w.put('>');
-    w.put(text);
-    w.put("</a>");
+    out += '"';
+    out += target;
+    out += '>';
+    out += text;
+    out += "</a>";
 }
 
 }  // namespace
